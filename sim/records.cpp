@@ -1,0 +1,45 @@
+#include "records.h"
+
+namespace {
+
+const AddressOverride* FindOverride(const TAdrRec& address, const Settings& settings) {
+  const auto found =
+      settings.overrides.find(AddressKey(address.Field1, address.Field2, address.Field3));
+  return found == settings.overrides.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings) {
+  const uint64_t f1 = address.Field1, f2 = address.Field2, f3 = address.Field3;
+  uint32_t value = static_cast<uint32_t>(f1 * 1000000 + f2 * 1000 + f3);  // wraps modulo 2^32
+  uint8_t flags =
+      static_cast<uint8_t>(((f1 + f2 + f3) % 4) | ((f2 & 1) ? 0x04 : 0) | ((f3 & 1) ? 0x80 : 0));
+  if (const AddressOverride* entry = FindOverride(address, settings)) {
+    if (entry->value) value = *entry->value;
+    if (entry->flags) flags = *entry->flags;
+  }
+  TAPRec record;
+  // Junk in the ignored bytes: each holds 0xA0 plus its offset.
+  auto* bytes = reinterpret_cast<uint8_t*>(&record);
+  for (unsigned offset = 0; offset < sizeof record; ++offset) {
+    bytes[offset] = static_cast<uint8_t>(0xA0 + offset);
+  }
+  for (int i = 0; i < 4; ++i) record.Value[i] = static_cast<uint8_t>(value >> (8 * i));
+  record.Flags = flags;
+  return record;
+}
+
+TSPRec StatusRecord(const TAdrRec& address, const Settings& settings) {
+  uint8_t state = static_cast<uint8_t>(address.Field1 * 7u + address.Field2 * 3u + address.Field3);
+  if (const AddressOverride* entry = FindOverride(address, settings)) {
+    if (entry->state) state = *entry->state;
+  }
+  TSPRec record;
+  // Junk in the ignored bytes: each holds 0xB0 plus its offset.
+  record.Reserved[0] = 0xB1;
+  record.Reserved[1] = 0xB2;
+  record.Reserved[2] = 0xB3;
+  record.State = state;
+  return record;
+}

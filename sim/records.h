@@ -1,0 +1,9 @@
+// The records the stand-in answers: a fixed formula from the address, unless
+// the simulation file overrides a field, plus junk in the bytes callers ignore.
+#pragma once
+
+#include "access/tma_defs.h"
+#include "settings.h"
+
+TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings);
+TSPRec StatusRecord(const TAdrRec& address, const Settings& settings);
