@@ -1,0 +1,27 @@
+// The configuration step: the server name and the two point lists from the
+// INI file beside the executable.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/run_values.h"
+
+// Section and key names of the configuration file.
+inline constexpr const char* AnalogSection = ".TI";
+inline constexpr const char* StatusSection = ".TS";
+inline constexpr const char* ServerSection = "Server";
+inline constexpr const char* ServerNameKey = "ServerName";
+
+// The address of a point whose value is empty.
+inline constexpr const char* DefaultAddress = "0:1:1";
+
+// Reads TIEntries, TSEntries and ServerName from run.IniPath. Sets ConfigFlag
+// when there is no point or no server name; otherwise sizes the arrays and
+// converts every address, ".TI" first (a malformed one raises the conversion
+// error).
+void ReadConfiguration(TRunValues& run);
+
+// Fills addresses from entries: each entry takes the value of the first entry
+// of the list whose name equals its own without regard to case.
+void ConvertEntries(const std::vector<std::string>& entries, TAdr& addresses);

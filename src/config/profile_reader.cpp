@@ -1,0 +1,276 @@
+#include "config/profile_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <utility>
+
+#include "run/cp1251.h"
+
+namespace {
+
+constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
+
+// Space, tab and vertical tab are blanks on Windows; form feed and 0x1A (the
+// old end-of-file mark) are blanks in Wine, and nothing says Windows differs.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  return text.substr(start);
+}
+
+std::string_view TrimRight(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  return text.substr(0, end);
+}
+
+std::string_view Trim(std::string_view text) {
+  return TrimLeft(TrimRight(text));
+}
+
+std::string_view CutAtNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+// The key of the hash maps: names compare case-blind for ASCII letters only.
+std::string Fold(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// ---- UTF-16LE files ----
+
+struct TCodePointByte {
+  char16_t CodePoint;
+  char Byte;
+};
+
+constexpr std::size_t Cp1251DefinedHighBytes =
+    Cp1251HighHalf.size() - std::ranges::count(Cp1251HighHalf, char16_t{0});
+
+// Code points of the 1251 high half sorted for a binary search, so converting
+// a large UTF-16 file costs a few steps per character.
+constexpr auto MakeCp1251Reverse() {
+  std::array<TCodePointByte, Cp1251DefinedHighBytes> table{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < Cp1251HighHalf.size(); ++i) {
+    if (Cp1251HighHalf[i] != 0) table[count++] = {Cp1251HighHalf[i], static_cast<char>(0x80 + i)};
+  }
+  std::ranges::sort(table, {}, &TCodePointByte::CodePoint);
+  return table;
+}
+
+constexpr auto Cp1251Reverse = MakeCp1251Reverse();
+
+char Cp1251ByteOf(char32_t code) {
+  if (code < 0x80) return static_cast<char>(code);
+  const auto it = std::ranges::lower_bound(Cp1251Reverse, code, {}, &TCodePointByte::CodePoint);
+  if (it != Cp1251Reverse.end() && it->CodePoint == code) return it->Byte;
+  return '?';
+}
+
+bool IsHighSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The text after the byte-order mark, as 1251 bytes. A surrogate pair is one
+// character (so one '?'); a lone surrogate is a character without a 1251 byte.
+std::string Utf16LeToCp1251(std::string_view bytes) {
+  const std::size_t units = bytes.size() / 2;  // an odd last byte is no whole unit
+  const auto unitAt = [bytes](std::size_t i) -> char32_t {
+    return static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1])
+                                                          << 8;
+  };
+  std::string out;
+  out.reserve(units);
+  for (std::size_t i = 0; i < units; ++i) {
+    char32_t code = unitAt(i);
+    if (IsHighSurrogate(code) && i + 1 < units && IsLowSurrogate(unitAt(i + 1))) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
+      ++i;
+    }
+    out.push_back(Cp1251ByteOf(code));
+  }
+  return out;
+}
+
+bool StartsWithUtf16LeBom(std::string_view bytes) {
+  return bytes.size() >= 2 && bytes[0] == '\xff' && bytes[1] == '\xfe';
+}
+
+// ---- Parsing ----
+
+class TProfileBuilder {
+ public:
+  void AddLine(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == ';') return;
+    if (line.front() == '[') {
+      StartSection(line.substr(1));
+    } else if (Current != NoSection) {
+      AddKeyLine(Profile.Sections[Current], line);
+    }
+  }
+
+  TProfile Take() { return std::move(Profile); }
+
+ private:
+  // Windows ends the name at the first ']' and takes a line without one as a
+  // header named to its end. A later copy of a name starts a section that is
+  // never read, so its keys are dropped.
+  void StartSection(std::string_view afterBracket) {
+    const std::string_view name = CutAtNul(Trim(afterBracket.substr(0, afterBracket.find(']'))));
+    const auto [it, added] = Profile.FirstSection.try_emplace(Fold(name), Profile.Sections.size());
+    if (!added) {
+      Current = NoSection;
+      return;
+    }
+    Current = it->second;
+    Profile.Sections.push_back({std::string(name), {}, {}});
+  }
+
+  static void AddKeyLine(TProfileSection& section, std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      section.FirstKey.try_emplace(Fold(CutAtNul(line)), TProfileSection::NoValue);
+      return;
+    }
+    const std::string_view name = CutAtNul(TrimRight(line.substr(0, equals)));
+    const std::string_view value = Unquote(CutAtNul(TrimLeft(line.substr(equals + 1))));
+    section.FirstKey.try_emplace(Fold(name), section.Keys.size());
+    section.Keys.push_back({std::string(name), std::string(value)});
+  }
+
+  TProfile Profile;
+  std::size_t Current = NoSection;  // key lines before the first header belong nowhere
+};
+
+// ---- Look-ups ----
+
+// A name the caller passes ends at its first NUL, as a C string does, and the
+// spaces around it are ignored, as the Windows profile functions ignore them.
+std::string CallerKey(std::string_view name) {
+  name = CutAtNul(name);
+  const std::size_t start = name.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return Fold(name.substr(start, name.find_last_not_of(' ') + 1 - start));
+}
+
+const TProfileSection* FindSection(const TProfile& profile, std::string_view section) {
+  const auto it = profile.FirstSection.find(CallerKey(section));
+  return it == profile.FirstSection.end() ? nullptr : &profile.Sections[it->second];
+}
+
+// The keys a listing shows. As in Wine, a section whose first key has an empty
+// name lists nothing.
+std::span<const TProfileKey> ListedKeys(const TProfile& profile, std::string_view section) {
+  const TProfileSection* found = FindSection(profile, section);
+  if (found == nullptr || found->Keys.empty() || found->Keys.front().Name.empty()) return {};
+  return found->Keys;
+}
+
+// Windows drops only trailing spaces from the default and keeps its quotes.
+std::string_view DefaultText(std::string_view defaultValue) {
+  defaultValue = CutAtNul(defaultValue);
+  const std::size_t end = defaultValue.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : defaultValue.substr(0, end + 1);
+}
+
+}  // namespace
+
+TProfile ParseProfile(std::string_view bytes) {
+  std::string decoded;
+  if (StartsWithUtf16LeBom(bytes)) {
+    decoded = Utf16LeToCp1251(bytes.substr(2));
+    bytes = decoded;
+  }
+  TProfileBuilder builder;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    builder.AddLine(bytes.substr(start, end - start));  // runs of breaks give empty lines
+    start = end + 1;
+  }
+  return builder.Take();
+}
+
+std::size_t ListKeysIntoBuffer(const TProfile& profile, std::string_view section, char* buffer,
+                               std::size_t bufferSize) {
+  if (bufferSize == 0) return 0;
+  const std::span<const TProfileKey> keys = ListedKeys(profile, section);
+  std::size_t total = 0;
+  for (const TProfileKey& key : keys) total += key.Name.size() + 1;
+  if (total == 0 || bufferSize <= 2) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  const std::size_t room = bufferSize - 2;
+  const std::size_t length = std::min(total, room);
+  std::size_t pos = 0;
+  for (const TProfileKey& key : keys) {
+    const std::size_t count = std::min(key.Name.size(), length - pos);
+    std::memcpy(buffer + pos, key.Name.data(), count);
+    pos += count;
+    if (pos == length) break;
+    buffer[pos++] = '\0';
+    if (pos == length) break;
+  }
+  buffer[length] = '\0';
+  // A cut list ends with two NULs, as on Windows, so whoever walks the names
+  // until an empty one stops inside the buffer.
+  if (total > room) buffer[length + 1] = '\0';
+  return length;
+}
+
+std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view section,
+                                      std::size_t bufferSize) {
+  std::vector<std::string> names;
+  if (bufferSize < 2) return names;
+  // A list that does not fit keeps its first bufferSize - 2 bytes; a name that
+  // lies whole within them is complete, even when its NUL falls outside. A list
+  // that fits is shorter, so the same bound serves both without a buffer.
+  const std::size_t room = bufferSize - 2;
+  std::size_t offset = 0;
+  for (const TProfileKey& key : ListedKeys(profile, section)) {
+    if (key.Name.empty() || offset > room || key.Name.size() > room - offset) break;
+    names.push_back(key.Name);
+    offset += key.Name.size() + 1;
+  }
+  return names;
+}
+
+std::string ReadValue(const TProfile& profile, std::string_view section, std::string_view key,
+                      std::string_view defaultValue, std::size_t bufferSize) {
+  if (bufferSize == 0) return {};
+  std::string_view text = DefaultText(defaultValue);
+  if (const TProfileSection* found = FindSection(profile, section)) {
+    const auto it = found->FirstKey.find(CallerKey(key));
+    if (it != found->FirstKey.end() && it->second != TProfileSection::NoValue) {
+      text = found->Keys[it->second].Value;
+    }
+  }
+  // Windows returns a value of 65536 characters or more with its length taken
+  // modulo 65536, a silent corruption; here a long value is cut like any other.
+  return std::string(text.substr(0, bufferSize - 1));
+}

@@ -1,0 +1,105 @@
+// Reader of profile (INI) files, following the rules of the Windows profile
+// functions for what the program uses: listing the key names of a section and
+// reading one value. It works on bytes; opening the file is the platform's job.
+//
+// Encoding. A file is bytes of the ANSI code page (Windows-1251), and names and
+// values come back as those exact bytes. A file that starts with the UTF-16LE
+// byte-order mark FF FE is decoded as UTF-16LE and converted to 1251: a
+// character that 1251 lacks becomes '?', and an odd last byte is dropped. The
+// UTF-8 mark EF BB BF and the UTF-16BE mark FE FF are not recognised, as on
+// Windows: they stay glued to the first line, so a header there is no header.
+//
+// Lines. A line ends at LF or CR, a run of them is one break, and the last line
+// needs none. Each line is trimmed of blanks at both ends (space, tab, vertical
+// tab, and as in Wine form feed and 0x1A); empty lines are skipped. The first
+// character then decides what the line is:
+//   '['   a section header. The name runs to the first ']', or to the end of
+//         the line when there is none, and is trimmed of blanks; text after the
+//         ']' is ignored. "[]" is the section named "".
+//   ';'   a comment: never listed and never read.
+//   other a key line, split at its first '=': the name before it, the value
+//         after it, both trimmed of blanks. "key=" has the value "". A line
+//         without '=' is no key: it is not listed and reads as missing, yet, as
+//         in Wine, it hides a later key of the same name from reading.
+// Key lines before the first header belong to no section and cannot be read.
+// There are no inline comments and no escapes: ';', '#', '=', brackets and
+// backslashes inside a value are ordinary characters.
+//
+// NUL bytes. A name or value ends at its first NUL, but the line is still split
+// at an '=' after it: "key\0x=2" is the key "key" with the value "2".
+//
+// Quotes. A value of two characters or more that starts and ends with the same
+// quote, ' or ", loses those two quotes, once. Quotes in names are literal.
+//
+// Matching. Section and key names compare without regard to case for ASCII
+// letters only; every other byte must match exactly. Names come back as the
+// file spells them. Only the first section of a name counts: later ones are
+// ignored with all their keys. In a section, reading finds the first key of a
+// name, while the listing shows every key line in file order, duplicates
+// included. A name the caller passes ends at its first NUL, and spaces (not
+// tabs) around it are ignored, as on Windows.
+//
+// Reading. The value, or the default when the section or key is missing, is
+// cut to bufferSize - 1 characters; bufferSize 0 gives "". The default loses
+// its trailing spaces (0x20 only) and keeps its quotes, as on Windows. A quoted
+// value is unquoted before it is cut. A value of 65536 characters or more is
+// cut like any other: Windows wraps its length modulo 65536, which would hand
+// the program a wrong value, and the reader does not copy that.
+//
+// Listing. Each name is followed by a NUL and the list by one more; its length
+// T counts everything but that last NUL. When T <= bufferSize - 2 the whole list
+// is written and T returned. Otherwise the first bufferSize - 2 characters are
+// written, then two NULs, and bufferSize - 2 is returned, so the last name may
+// be cut. Sizes 1 and 2 give one NUL and 0; size 0 writes nothing. A missing
+// section, or one without keys, gives 0 and one NUL. A key with an empty name
+// is listed as an empty name, which ends the list for its reader, and, as in
+// Wine, a section whose first key has an empty name lists nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct TProfileKey {
+  std::string Name;   // as spelled, up to its first NUL
+  std::string Value;  // trimmed and unquoted, up to its first NUL
+};
+
+struct TProfileSection {
+  // FirstKey's mark for a line without '=': it is found, and has no value.
+  static constexpr std::size_t NoValue = static_cast<std::size_t>(-1);
+
+  std::string Name;
+  std::vector<TProfileKey> Keys;                          // listed keys, file order
+  std::unordered_map<std::string, std::size_t> FirstKey;  // folded name -> first key
+};
+
+// A parsed file: parsing is linear in its size, and every look-up afterwards
+// costs one hash probe, so reading 100,000 keys stays linear.
+struct TProfile {
+  std::vector<TProfileSection> Sections;                      // first copy of each name
+  std::unordered_map<std::string, std::size_t> FirstSection;  // folded name -> first section
+};
+
+// Parses the bytes of a whole file.
+TProfile ParseProfile(std::string_view bytes);
+
+// Listing of the key names of section into a buffer of bufferSize bytes,
+// exactly as the Windows call fills it: each name followed by NUL, the list by
+// one more NUL; cut to bufferSize - 2 characters and two NULs when it does not
+// fit. Returns the count the call returns. buffer may be null when bufferSize is 0.
+std::size_t ListKeysIntoBuffer(const TProfile& profile, std::string_view section, char* buffer,
+                               std::size_t bufferSize);
+
+// The key names the program takes from a listing buffer of bufferSize bytes:
+// the names up to the first empty one; a name that the buffer cuts is left out.
+std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view section,
+                                      std::size_t bufferSize);
+
+// Reading one value into a buffer of bufferSize bytes, as the Windows call
+// does: the value (or the default, when the key is not found) cut to
+// bufferSize - 1 characters. Returns what the buffer holds before its NUL.
+std::string ReadValue(const TProfile& profile, std::string_view section, std::string_view key,
+                      std::string_view defaultValue, std::size_t bufferSize);

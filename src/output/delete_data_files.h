@@ -1,0 +1,8 @@
+// Removal of the data files of earlier runs after a run that failed.
+#pragma once
+
+#include "run/run_values.h"
+
+// Deletes TI, DTI and TS, ignoring every outcome; empty paths (no argument)
+// delete nothing.
+void DeleteDataFiles(const TRunValues& run);

@@ -1,0 +1,87 @@
+// The seam between the program and the operating system. Only portable types
+// appear here; the posix and win32 halves live in their own folders and are
+// the only code that includes operating-system headers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Separator appended between OutputDir and a file name.
+#if defined(_WIN32)
+constexpr char PathSeparator = '\\';
+#else
+constexpr char PathSeparator = '/';
+#endif
+
+// Called once at the start of main: keeps the arguments, learns where every
+// loaded module lies, ignores SIGPIPE and routes faults (SIGSEGV and the like)
+// to the uncaught-error path.
+void StartPlatform(int argc, char** argv);
+
+// The executable's full path (argument 0).
+std::string ExecutablePath();
+
+// The arguments after the program's name, up to the first empty one.
+std::vector<std::string> ProgramArguments();
+
+// Key names of a section of the INI file, as a 4 MiB listing buffer returns
+// them, up to the first empty name; a name that does not fit whole is left out.
+std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
+                                             const std::string& section);
+
+// The value of one key, at most 2047 characters; "" when absent.
+std::string ReadProfileValue(const std::string& iniPath, const std::string& section,
+                             const std::string& key);
+
+// A text such that two names compare equal without regard to case (the
+// conversion step's comparison) exactly when their keys are equal.
+std::string CaseBlindKey(const std::string& name);
+
+// Open file handle; plain data so that an uncaught error leaves it open.
+struct TFileHandle {
+  intptr_t Value;
+};
+
+// How a file is opened: the status file for writing only, a data file for
+// reading and writing. Both create the file or truncate an existing one.
+enum class TCreateMode { StatusFile, DataFile };
+
+// Creates or truncates path. Returns false and sets errorCode (the code an
+// I/O error carries) on failure.
+bool CreateFileAt(const std::string& path, TCreateMode mode, TFileHandle& handle, int& errorCode);
+
+// What an open handle refers to: a character device has its text passed on at
+// once; a kind the system cannot tell is a failure of the status file.
+enum class TFileKind { Unknown, CharacterDevice, Other };
+TFileKind FileKindOf(TFileHandle handle);
+
+// One write request. Returns false and sets errorCode on failure; written
+// receives the count the system reports.
+bool WriteToFile(TFileHandle handle, const void* data, size_t size, size_t& written,
+                 int& errorCode);
+
+// Releases the handle. Returns false and sets errorCode on failure.
+bool CloseFile(TFileHandle handle, int& errorCode);
+
+// True when path names an existing directory.
+bool IsExistingDirectory(const std::string& path);
+
+// One attempt to create path as a single directory; the outcome is not told.
+void TryCreateDirectory(const std::string& path);
+
+// Deletes the file at path; the outcome is not told.
+void TryDeleteFile(const std::string& path);
+
+// Module in which a code address lies: its file name without directory, and
+// the address's offset from the start of its image. Async-signal-safe. Returns
+// false when no loaded module holds the address.
+bool DescribeCodeAddress(const void* address, char* moduleName, size_t capacity, uint32_t& offset);
+
+// Writes bytes to standard output unconverted; failures are ignored.
+// Async-signal-safe.
+void WriteStandardOutput(const char* data, size_t size);
+
+// Ends the process at once with the exit code, running no destructors.
+[[noreturn]] void ExitProcessNow(int code);

@@ -1,0 +1,29 @@
+// The command line: how one text is split into arguments, and the step that
+// turns the arguments into OutputDir, TimeSpec and the four file paths.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/run_values.h"
+
+// Steps from one character to the next; the Windows build passes the code
+// page's own stepping so that the two bytes of a double-byte character stay
+// together.
+using TNextChar = const char* (*)(const char* current);
+
+// Steps one byte, right for single-byte code pages such as Windows-1251.
+const char* NextSingleByteChar(const char* current);
+
+// Splits a whole command line: the program's name is split off and dropped,
+// then arguments are taken up to the first empty one. Separators are the codes
+// 1 to 32 outside quotes (and a "" pair between arguments); a double quote
+// opens a stretch up to the next one; quotes are dropped and stretches join;
+// a backslash is an ordinary character.
+std::vector<std::string> SplitCommandLine(const char* commandLine,
+                                          TNextChar next = NextSingleByteChar);
+
+// Sets OutputDir, TimeSpec and the four paths from the arguments; with none,
+// adds ArgumentFlag and takes the fallback TypePath for executablePath.
+void EvaluateCommandLine(TRunValues& run, const std::vector<std::string>& arguments,
+                         const std::string& executablePath);

@@ -1,0 +1,9 @@
+// The status file TYPE, written once at the end of every run that reaches it.
+#pragma once
+
+#include "run/messages.h"
+#include "run/run_values.h"
+
+// Writes message to run.TypePath: create (truncating), buffer, one write and
+// the release at close. Any failure raises an I/O error.
+void WriteStatusFile(const TRunValues& run, const TStatusMessage& message);

@@ -1,0 +1,102 @@
+#include "run/uncaught_error.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* UnknownModule = "?";
+
+// Appends text to out at length, never beyond limit.
+void Append(char* out, std::size_t& length, std::size_t limit, const char* text, std::size_t size) {
+  const std::size_t room = limit - length;
+  const std::size_t count = size < room ? size : room;
+  std::memcpy(out + length, text, count);
+  length += count;
+}
+
+void AppendText(char* out, std::size_t& length, std::size_t limit, const char* text) {
+  Append(out, length, limit, text, std::strlen(text));
+}
+
+// Eight upper-case hexadecimal digits.
+void AppendOffset(char* out, std::size_t& length, std::size_t limit, uint32_t offset) {
+  char digits[8];
+  for (int i = 7; i >= 0; --i, offset >>= 4) digits[i] = "0123456789ABCDEF"[offset & 0xF];
+  Append(out, length, limit, digits, sizeof digits);
+}
+
+[[noreturn]] void Raise(const char* kind, std::string text, const void* address) {
+  throw TUncaughtError{kind, std::move(text), address};
+}
+
+}  // namespace
+
+// The Raise functions stay out of line so that their return address is the
+// place in the caller where the error arose.
+__attribute__((noinline)) void RaiseConvertError(const std::string& field) {
+  Raise(ConvertErrorKind, "'" + field + "' is not a valid integer value",
+        __builtin_return_address(0));
+}
+
+__attribute__((noinline)) void RaiseInOutError(int code) {
+  Raise(InOutErrorKind, InOutErrorText(code), __builtin_return_address(0));
+}
+
+std::string InOutErrorText(int code) {
+  switch (code) {
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 101:
+      return "Disk full";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+void CheckPathLength(const std::string& path) {
+  if (path.size() > MaxPathLength) RaiseInOutError(PathNotFoundCode);
+}
+
+std::size_t FormatUncaughtMessage(char* out, const char* kind, const char* module, uint32_t offset,
+                                  const char* text, std::size_t textLength) {
+  std::size_t length = 0;
+  const std::size_t limit = MaxMessageLength;
+  AppendText(out, length, limit, "Exception ");
+  AppendText(out, length, limit, kind);
+  AppendText(out, length, limit, " in module ");
+  AppendText(out, length, limit, module);
+  AppendText(out, length, limit, " at ");
+  AppendOffset(out, length, limit, offset);
+  AppendText(out, length, limit, ".\r\n");
+  Append(out, length, limit, text, textLength);
+  if (textLength > 0 && text[textLength - 1] != '.') AppendText(out, length, limit, ".");
+  AppendText(out, length, limit, "\r\n");
+  // The closing empty line follows the cut text.
+  std::memcpy(out + length, "\r\n", 2);
+  return length + 2;
+}
+
+void EndWithUncaughtError(const char* kind, const char* module, uint32_t offset, const char* text,
+                          std::size_t textLength) {
+  char message[MaxMessageLength + 2];
+  const std::size_t length = FormatUncaughtMessage(message, kind, module, offset, text, textLength);
+  WriteStandardOutput(message, length);
+  ExitProcessNow(1);
+}
+
+void ReportUncaughtError(const TUncaughtError& error) {
+  char module[256];
+  uint32_t offset = 0;
+  if (!DescribeCodeAddress(error.Address, module, sizeof module, offset)) {
+    std::strcpy(module, UnknownModule);
+  }
+  EndWithUncaughtError(error.Kind, module, offset, error.Text.data(), error.Text.size());
+}

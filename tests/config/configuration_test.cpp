@@ -1,0 +1,126 @@
+#include "config/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "run/uncaught_error.h"
+
+namespace {
+
+// A configuration file in a fresh temporary directory.
+class ConfigurationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("telvix-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    run_.IniPath = (dir_ / "Telvix.ini").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void WriteIni(const std::string& text) { std::ofstream(run_.IniPath, std::ios::binary) << text; }
+
+  std::filesystem::path dir_;
+  TRunValues run_;
+};
+
+void ExpectAddress(const TAdrRec& record, uint16_t f1, uint16_t f2, uint16_t f3) {
+  EXPECT_EQ(record.Field1, f1);
+  EXPECT_EQ(record.Field2, f2);
+  EXPECT_EQ(record.Field3, f3);
+}
+
+TEST_F(ConfigurationTest, MissingFileSetsTheFlagAndConvertsNothing) {
+  ReadConfiguration(run_);
+  EXPECT_EQ(run_.RunFlags, ConfigFlag);
+  EXPECT_EQ(run_.TICount, 0);
+  EXPECT_EQ(run_.TSCount, 0);
+  EXPECT_TRUE(run_.TIAdr.empty() && run_.TSAdr.empty() && run_.TIVal.empty() && run_.TSVal.empty());
+}
+
+TEST_F(ConfigurationTest, PointsWithoutServerNameAreRejectedWithoutConverting) {
+  WriteIni("[Server]\r\nServerName=\r\n[.TI]\r\nbad=x:y:z\r\n");
+  ReadConfiguration(run_);  // the malformed address raises nothing
+  EXPECT_EQ(run_.RunFlags, ConfigFlag);
+  EXPECT_EQ(run_.TIEntries, std::vector<std::string>{"bad=x:y:z"});
+  EXPECT_EQ(run_.TICount, 0);
+}
+
+TEST_F(ConfigurationTest, ServerWithoutPointsIsRejected) {
+  WriteIni("[Server]\nServerName=tm1\n[.TI]\n[.TS]\n");
+  ReadConfiguration(run_);
+  EXPECT_EQ(run_.RunFlags, ConfigFlag);
+  EXPECT_EQ(run_.ServerName, "tm1");
+}
+
+TEST_F(ConfigurationTest, StatusPointsAloneAreAccepted) {
+  WriteIni("[server]\nservername = tm1 \n[.ts]\nS1=1:2:3\n");
+  ReadConfiguration(run_);
+  EXPECT_EQ(run_.RunFlags, 0);
+  EXPECT_EQ(run_.ServerName, "tm1");
+  EXPECT_EQ(run_.TICount, 0);
+  EXPECT_TRUE(run_.TIAdr.empty() && run_.TIVal.empty());
+  ASSERT_EQ(run_.TSCount, 1);
+  ExpectAddress(run_.TSAdr[0], 1, 2, 3);
+  ASSERT_EQ(run_.TSVal.size(), 1u);
+  EXPECT_EQ(run_.TSVal[0].State, 0);
+}
+
+TEST_F(ConfigurationTest, ListsKeepFileOrderAndEmptyValuesMeanTheDefaultAddress) {
+  WriteIni(
+      "[Server]\nServerName=tm1\n[.TI]\nA=1:2:3\nB=\nC=$10:x1F:0X20\n[.TS]\nZ=9:9:9\nY=-1:65536:"
+      "70000\n");
+  ReadConfiguration(run_);
+  ASSERT_EQ(run_.TICount, 3);
+  ASSERT_EQ(run_.TSCount, 2);
+  EXPECT_EQ(run_.TIEntries, (std::vector<std::string>{"A=1:2:3", "B=", "C=$10:x1F:0X20"}));
+  ExpectAddress(run_.TIAdr[0], 1, 2, 3);
+  ExpectAddress(run_.TIAdr[1], 0, 1, 1);
+  ExpectAddress(run_.TIAdr[2], 16, 31, 32);
+  ExpectAddress(run_.TSAdr[0], 9, 9, 9);
+  ExpectAddress(run_.TSAdr[1], 65535, 0, 4464);
+  EXPECT_EQ(run_.TIVal.size(), 3u);
+  EXPECT_EQ(run_.TSVal.size(), 2u);
+}
+
+TEST_F(ConfigurationTest, ANameListedTwiceTakesTheFirstKeysAddress) {
+  WriteIni("[Server]\nServerName=tm1\n[.TI]\nA=1:2:3\na=4:5:6\nb=7:7:7\n");
+  ReadConfiguration(run_);
+  ASSERT_EQ(run_.TICount, 3);
+  ExpectAddress(run_.TIAdr[0], 1, 2, 3);
+  ExpectAddress(run_.TIAdr[1], 1, 2, 3);
+  ExpectAddress(run_.TIAdr[2], 7, 7, 7);
+}
+
+TEST_F(ConfigurationTest, CyrillicNamesDifferingInCaseShareTheFirstAddress) {
+  // The file reader tells Т (0xD2) from т (0xF2); the conversion's look-up does not.
+  WriteIni("[Server]\nServerName=tm1\n[.TI]\n\xd2=1:1:1\n\xf2=2:2:2\n");
+  ReadConfiguration(run_);
+  ASSERT_EQ(run_.TICount, 2);
+  EXPECT_EQ(run_.TIEntries[1], "\xf2=2:2:2");
+  ExpectAddress(run_.TIAdr[1], 1, 1, 1);
+}
+
+TEST_F(ConfigurationTest, OnlyThe2047FirstCharactersOfAValueCount) {
+  WriteIni("[Server]\nServerName=tm1\n[.TI]\nP=1:2:" + std::string(2040, '0') + "123456789\n");
+  ReadConfiguration(run_);
+  ASSERT_EQ(run_.TICount, 1);
+  EXPECT_EQ(run_.TIEntries[0].size(), 2u + 2047u);
+  ExpectAddress(run_.TIAdr[0], 1, 2, 123);
+}
+
+TEST_F(ConfigurationTest, AnalogAddressesConvertBeforeStatusAddresses) {
+  WriteIni("[Server]\nServerName=tm1\n[.TS]\nS=1:2\n[.TI]\nA=1:q:3\n");
+  try {
+    ReadConfiguration(run_);
+    FAIL();
+  } catch (const TUncaughtError& error) {
+    EXPECT_EQ(error.Text, "'q' is not a valid integer value");
+  }
+}
+
+}  // namespace

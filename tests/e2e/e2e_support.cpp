@@ -1,0 +1,203 @@
+#include "e2e_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+// Hard links are cheap and keep /proc/self/exe inside the test directory; a
+// copy serves where the build and the temporary directory differ in device.
+void PlaceFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::create_hard_link(from, to, error);
+  if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+std::string Padded(const std::string& text) {
+  return text + std::string(60 - text.size(), ' ');
+}
+
+// Reads both pipes until the child closes them, within a time limit.
+void Drain(int outFd, int errFd, TRunResult& result, pid_t child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {&result.Stdout, &result.Stderr};
+  int open = (outFd >= 0) + (errFd >= 0);
+  if (outFd < 0) fds[0].fd = -1;
+  while (open > 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      ADD_FAILURE() << "Telvix did not end within 60 s";
+      break;
+    }
+    if (poll(fds, 2, 1000) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TelvixTest::SetUp() {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  Root = fs::temp_directory_path() / ("telvix-e2e-" + std::to_string(getpid()) + "-" + name);
+  fs::remove_all(Root);
+  Bin = Root / "bin";
+  Out = Root / "out";
+  Journal = Root / "journal.txt";
+  fs::create_directories(Bin);
+  fs::create_directories(Out);
+  PlaceFile(TELVIX_EXE, Bin / "Telvix");
+  PlaceFile(TMACCESS_LIB, Bin / "libtmaccess.so");
+  Env["TMACCESS_SIM"] = (Root / "sim.txt").string();
+  WriteSim("connect *\n");
+}
+
+void TelvixTest::TearDown() {
+  std::error_code ignored;
+  fs::permissions(Out, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(Root, ignored);
+}
+
+TRunResult TelvixTest::Run(const std::vector<std::string>& args, TStdout out) {
+  int outPipe[2] = {-1, -1};
+  int errPipe[2];
+  if (out != TStdout::Closed && pipe(outPipe) != 0) ADD_FAILURE() << "pipe";
+  if (pipe(errPipe) != 0) ADD_FAILURE() << "pipe";
+  if (out == TStdout::BrokenPipe) {
+    close(outPipe[0]);
+    outPipe[0] = -1;
+  }
+
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (!Env.count(entry.substr(0, entry.find('=')))) envText.push_back(entry);
+  }
+  for (const auto& [key, value] : Env) envText.push_back(key + "=" + value);
+  const std::string exe = (Bin / "Telvix").string();
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(Root.c_str()) != 0) _exit(126);
+    if (out == TStdout::Closed) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(outPipe[1], STDOUT_FILENO);
+    }
+    dup2(errPipe[1], STDERR_FILENO);
+    const int devNull = open("/dev/null", O_RDONLY);
+    dup2(devNull, STDIN_FILENO);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    signal(SIGPIPE, SIG_DFL);
+    execve(exe.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  if (outPipe[1] >= 0) close(outPipe[1]);
+  close(errPipe[1]);
+  TRunResult result;
+  Drain(outPipe[0], errPipe[0], result, child);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
+  return result;
+}
+
+void TelvixTest::WriteIni(const std::string& text) const {
+  WriteBytes(Bin / "Telvix.ini", text);
+}
+
+void TelvixTest::WriteValidIni() const {
+  WriteIni(
+      "[Server]\r\nServerName=tm1\r\n"
+      "[.TI]\r\nU1=0:1:1\r\nU2=0:1:2\r\nU3=1:2:3\r\n"
+      "[.TS]\r\nB1=0:3:1\r\nB2=0:3:2\r\n");
+}
+
+void TelvixTest::WriteSim(const std::string& text) const {
+  WriteBytes(Root / "sim.txt", "journal " + Journal.string() + "\n" + text);
+}
+
+std::vector<std::string> TelvixTest::JournalLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadBytes(Journal));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string OkBytes() {
+  return Padded("\xCE\xCA");
+}
+std::string ConfigBytes() {
+  return Padded(
+      "\xCD\xE5\xE2\xE5\xF0\xED\xFB\xE5 \xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB \xE2 "
+      "\xEA\xEE\xED\xF4\xE8\xE3\xF3\xF0\xE0\xF6\xE8\xEE\xED\xED\xEE\xEC \xF4\xE0\xE9\xEB\xE5 "
+      "(Telvix.ini)");
+}
+std::string PathBytes() {
+  return Padded(
+      "\xCD\xE5\xE2\xE5\xF0\xED\xEE \xF3\xEA\xE0\xE7\xE0\xED \xEF\xF3\xF2\xFC \xE4\xEB\xFF "
+      "\xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xFF \xF4\xE0\xE9\xEB\xEE\xE2");
+}
+std::string ConnectionBytes() {
+  return Padded(
+      "\xCD\xE5 \xF3\xE4\xE0\xE5\xF2\xF1\xFF \xF3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC "
+      "\xF1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xE5 \xF1 \xF1\xE5\xF0\xE2\xE5\xF0\xEE\xEC");
+}
+
+void ExpectUncaughtMessage(const std::string& out, const std::string& kind,
+                           const std::string& module, const std::string& text) {
+  const std::string head = "Exception " + kind + " in module " + module + " at ";
+  ASSERT_EQ(out.substr(0, head.size()), head) << out;
+  const std::string rest = out.substr(head.size());
+  ASSERT_GE(rest.size(), 9u) << out;
+  const bool hexAddress = std::all_of(rest.begin(), rest.begin() + 8, [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+  });
+  EXPECT_TRUE(hexAddress && rest[8] == '.') << out;
+  EXPECT_EQ(rest.substr(9), "\r\n" + text + "\r\n\r\n");
+}
+
+}  // namespace e2e

@@ -1,0 +1,60 @@
+// Runs the built Telvix in a temporary directory of its own: a copy of the
+// executable and the stand-in access library in bin/, the configuration beside
+// them, a simulation file and journal for the library, and out/ for the files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct TRunResult {
+  int ExitCode = -1;  // -1 when the process ended by a signal
+  int Signal = 0;
+  std::string Stdout;
+  std::string Stderr;
+};
+
+// How standard output of the run is connected.
+enum class TStdout { Pipe, Closed, BrokenPipe };
+
+class TelvixTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs bin/Telvix with args from the root directory.
+  TRunResult Run(const std::vector<std::string>& args, TStdout out = TStdout::Pipe);
+
+  void WriteIni(const std::string& text) const;
+  // A valid configuration: server "tm1", analog and status points.
+  void WriteValidIni() const;
+  // The simulation file of the stand-in; a journal line is always added.
+  void WriteSim(const std::string& text) const;
+  std::vector<std::string> JournalLines() const;
+
+  std::filesystem::path Root;
+  std::filesystem::path Bin;
+  std::filesystem::path Out;
+  std::filesystem::path Journal;
+  std::map<std::string, std::string> Env;
+};
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The 60 bytes of each status message.
+std::string OkBytes();
+std::string ConfigBytes();
+std::string PathBytes();
+std::string ConnectionBytes();
+
+// Checks the uncaught-error output: kind, module and text, any offset.
+void ExpectUncaughtMessage(const std::string& out, const std::string& kind,
+                           const std::string& module, const std::string& text);
+
+}  // namespace e2e

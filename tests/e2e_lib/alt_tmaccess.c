@@ -1,0 +1,22 @@
+/* A second access library with the same interface as the stand-in: it
+   connects only to the server "alt-server" and writes no records. Tests drop it
+   beside a copy of Telvix to show that the library found there is the one used. */
+#include <stdint.h>
+#include <string.h>
+
+#define EXPORT __attribute__((visibility("default")))
+
+EXPORT int16_t tmInit(const char* server, const char* arg2) {
+  (void)arg2;
+  return server != 0 && strcmp(server, "alt-server") == 0 ? 1 : 0;
+}
+
+EXPORT int32_t tmAnalogByList(int16_t count, void* adr, void* rec, const char* time, int32_t zero) {
+  (void)count, (void)adr, (void)rec, (void)time, (void)zero;
+  return 0;
+}
+
+EXPORT int32_t tmStatusByListEx(int16_t count, void* adr, void* rec, const char* time) {
+  (void)count, (void)adr, (void)rec, (void)time;
+  return 0;
+}
