@@ -66,7 +66,9 @@ const ConnectRule* FindRule(const char* server) {
 template <typename Record, typename MakeRecord>
 void WriteRecords(int16_t count, const TAdrRec* adr, Record* rec, MakeRecord make) {
   if (!session.writesRecords || adr == nullptr || rec == nullptr) return;
-  for (int i = 0; i < count; ++i) rec[i] = make(adr[i], session.settings);
+  for (int i = 0; i < count; ++i) {
+    if (!IsUnwritten(adr[i], session.settings)) rec[i] = make(adr[i], session.settings);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,11 @@ const AddressOverride* FindOverride(const TAdrRec& address, const Settings& sett
 
 }  // namespace
 
+bool IsUnwritten(const TAdrRec& address, const Settings& settings) {
+  const AddressOverride* entry = FindOverride(address, settings);
+  return entry != nullptr && entry->unwritten;
+}
+
 TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings) {
   const uint64_t f1 = address.Field1, f2 = address.Field2, f3 = address.Field3;
   uint32_t value = static_cast<uint32_t>(f1 * 1000000 + f2 * 1000 + f3);  // wraps modulo 2^32

@@ -5,5 +5,8 @@
 #include "access/tma_defs.h"
 #include "settings.h"
 
+// True when the simulation file says the record of this address is not written.
+bool IsUnwritten(const TAdrRec& address, const Settings& settings);
+
 TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings);
 TSPRec StatusRecord(const TAdrRec& address, const Settings& settings);

@@ -209,6 +209,13 @@ std::string ApplyDirective(const std::vector<Token>& words, const std::string& b
     }
     return {};
   }
+  if (name == "unwritten") {
+    if (args != 1) return "unwritten takes an address F1:F2:F3";
+    const auto key = ParseAddress(words[1]);
+    if (!key) return "malformed address " + Quoted(words[1].text);
+    settings.overrides[*key].unwritten = true;
+    return {};
+  }
   return "unknown directive " + Quoted(name);
 }
 

@@ -24,6 +24,7 @@ struct AddressOverride {
   std::optional<uint32_t> value;
   std::optional<uint8_t> flags;
   std::optional<uint8_t> state;
+  bool unwritten = false;  // read calls leave this address's record as it was
 };
 
 struct Settings {

@@ -274,6 +274,22 @@ TEST_F(SimTest, OverridesReplaceOnlyTheFieldsTheyName) {
   }
 }
 
+TEST_F(SimTest, AnUnwrittenAddressKeepsItsPlaceAsItWas) {
+  UseSim("connect SRV\nunwritten 4:5:6\nvalue 4:5:6 9\n");
+  ASSERT_EQ(tmInit("SRV", "qzq"), 1);
+  TAdrRec adr[] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  std::vector<TAPRec> analog = Untouched<TAPRec>(3);
+  std::vector<TSPRec> status = Untouched<TSPRec>(3);
+  tmAnalogByList(3, adr, analog.data(), "", 0);
+  tmStatusByListEx(3, adr, status.data(), "");
+  EXPECT_EQ(analog[0].Value[0], 0x13);
+  EXPECT_TRUE(StillUntouched(std::vector<TAPRec>{analog[1]}));
+  EXPECT_EQ(analog[2].Value[0], 0x09);  // 7008009 = 0x6AEF09
+  EXPECT_EQ(status[0].State, 0x10);
+  EXPECT_TRUE(StillUntouched(std::vector<TSPRec>{status[1]}));
+  EXPECT_EQ(status[2].State, 0x52);
+}
+
 TEST_F(SimTest, ReadsLeaveArraysAsTheyWereWithoutARecordWritingConnection) {
   struct Case {
     const char* sim;
