@@ -7,3 +7,8 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 cmake --workflow --preset default
 cmake --workflow --preset asan
+# The read-only cases skip as root; run them once more as an unprivileged user.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  setpriv --reuid=65534 --regid=65534 --clear-groups \
+    build/default/telvix_e2e_tests --gtest_filter='*ReadOnly*' --gtest_brief=1
+fi

@@ -4,8 +4,10 @@
 #include <exception>
 #include <new>
 
+#include "access/acquisition.h"
 #include "access/connect.h"
 #include "config/configuration.h"
+#include "output/data_files.h"
 #include "output/delete_data_files.h"
 #include "platform/platform.h"
 #include "run/command_line.h"
@@ -34,6 +36,9 @@ void RunSequence(TRunValues& run) {
     return;
   }
   run.RequestTime = BuildRequestTime(run.TimeSpec);
+  DeleteStatusFile(run);
+  AcquireValues(run);
+  WriteDataFiles(run);
   WriteStatusFile(run, OkMessage);
 }
 

@@ -68,3 +68,7 @@ void WriteStatusFile(const TRunValues& run, const TStatusMessage& message) {
   WriteText(file, message.data(), message.size());
   CloseTextFile(file);
 }
+
+void DeleteStatusFile(const TRunValues& run) {
+  TryDeleteFile(run.TypePath);
+}

@@ -7,3 +7,7 @@
 // Writes message to run.TypePath: create (truncating), buffer, one write and
 // the release at close. Any failure raises an I/O error.
 void WriteStatusFile(const TRunValues& run, const TStatusMessage& message);
+
+// Removes the status file an earlier run left, ignoring the outcome, so that a
+// run ending through the uncaught-error path leaves no "ОК" behind.
+void DeleteStatusFile(const TRunValues& run);

@@ -42,6 +42,7 @@ class TelvixTest : public testing::Test {
   std::filesystem::path Out;
   std::filesystem::path Journal;
   std::map<std::string, std::string> Env;
+  long FileSizeLimit = -1;  // RLIMIT_FSIZE of the run in bytes; -1 leaves it alone
 };
 
 std::string ReadBytes(const std::filesystem::path& path);

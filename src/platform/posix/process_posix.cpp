@@ -156,6 +156,8 @@ void InstallFaultHandlers() {
   }
   // A closed or broken standard output must not kill the process.
   signal(SIGPIPE, SIG_IGN);
+  // A file-size limit must fail the write that crosses it, not kill the process.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 void RecordStackBounds() {

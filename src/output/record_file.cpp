@@ -1,0 +1,23 @@
+#include "output/record_file.h"
+
+#include "run/uncaught_error.h"
+
+TRecordFile CreateRecordFile(const std::string& path, std::size_t recordSize) {
+  CheckPathLength(path);
+  TRecordFile file{{}, recordSize};
+  int code = 0;
+  if (!CreateFileAt(path, TCreateMode::DataFile, file.Handle, code)) RaiseInOutError(code);
+  return file;
+}
+
+void WriteRecord(const TRecordFile& file, const void* record) {
+  std::size_t written = 0;
+  int code = 0;
+  if (!WriteToFile(file.Handle, record, file.RecordSize, written, code)) RaiseInOutError(code);
+  if (written != file.RecordSize) RaiseInOutError(ShortWriteCode);
+}
+
+void CloseRecordFile(const TRecordFile& file) {
+  int code = 0;
+  if (!CloseFile(file.Handle, code)) RaiseInOutError(code);
+}
