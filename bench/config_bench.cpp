@@ -32,9 +32,12 @@ void BM_ReadConfiguration(benchmark::State& state) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("telvix-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  // Two copies, read in turn, so that every iteration parses a file afresh.
+  // Two copies, read in turn, so that every iteration parses a file afresh;
+  // the names carry the size so that no parse of another size is reused.
   const std::string text = MakeIni(state.range(0));
-  const std::string paths[2] = {(dir / "a.ini").string(), (dir / "b.ini").string()};
+  const std::string size = std::to_string(state.range(0));
+  const std::string paths[2] = {(dir / ("a" + size + ".ini")).string(),
+                                (dir / ("b" + size + ".ini")).string()};
   for (const auto& path : paths) std::ofstream(path, std::ios::binary) << text;
 
   int turn = 0;
@@ -56,6 +59,7 @@ BENCHMARK(BM_ReadConfiguration)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Arg(50000)
+    ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -1,18 +1,23 @@
 #include "config/configuration.h"
 
 #include <string_view>
-#include <unordered_map>
 
 #include "config/address.h"
+#include "config/name_index.h"
 #include "platform/platform.h"
 
 namespace {
 
 // One "name=value" text per key of section, in listing order.
 std::vector<std::string> ReadEntries(const std::string& iniPath, const char* section) {
+  const std::vector<std::string> names = ListProfileKeyNames(iniPath, section);
   std::vector<std::string> entries;
-  for (const std::string& name : ListProfileKeyNames(iniPath, section)) {
-    entries.push_back(name + "=" + ReadProfileValue(iniPath, section, name));
+  entries.reserve(names.size());
+  for (const std::string& name : names) {
+    const std::string value = ReadProfileValue(iniPath, section, name);
+    std::string& entry = entries.emplace_back();
+    entry.reserve(name.size() + 1 + value.size());
+    entry.append(name).append(1, '=').append(value);
   }
   return entries;
 }
@@ -31,14 +36,14 @@ std::string_view EntryValue(const std::string& entry) {
 }  // namespace
 
 void ConvertEntries(const std::vector<std::string>& entries, TAdr& addresses) {
-  // Index of the first entry of each name, so every look-up is one probe.
-  std::unordered_map<std::string, std::size_t> firstOfName;
-  firstOfName.reserve(entries.size());
+  // The first entry of each name, found while converting: one probe per entry.
+  TNameIndex firstOfName;
+  firstOfName.Reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    firstOfName.try_emplace(CaseBlindKey(std::string(EntryName(entries[i]))), i);
-  }
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::size_t first = firstOfName.at(CaseBlindKey(std::string(EntryName(entries[i]))));
+    const std::string key = CaseBlindKey(std::string(EntryName(entries[i])));
+    const std::size_t first = firstOfName.FindOrAdd(
+        HashBytes(key), static_cast<uint32_t>(i),
+        [&](uint32_t at) { return CaseBlindKey(std::string(EntryName(entries[at]))) == key; });
     const std::string_view value = EntryValue(entries[first]);
     ConvertAddress(value.empty() ? std::string_view(DefaultAddress) : value, addresses[i]);
   }

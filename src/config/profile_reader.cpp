@@ -38,13 +38,21 @@ std::string_view CutAtNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
 }
 
-// The key of the hash maps: names compare case-blind for ASCII letters only.
-std::string Fold(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Names compare case-blind for ASCII letters only.
+char FoldAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+uint64_t FoldedHash(std::string_view name) {
+  return HashBytes(name, FoldAscii);
+}
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
-  return folded;
+  return true;
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -120,15 +128,45 @@ bool StartsWithUtf16LeBom(std::string_view bytes) {
 
 // ---- Parsing ----
 
+// The hash of a key name within a section.
+uint64_t LineHash(std::size_t section, std::string_view name) {
+  return FoldedHash(name) ^ (section * 0x9E3779B97F4A7C15ull);
+}
+
+// Whether position at of the line index is a line of section.
+bool IsLineOf(const TProfileSection& section, uint32_t at) {
+  if (at >= TProfile::Unvalued) {
+    const std::size_t i = at - TProfile::Unvalued;
+    return i >= section.FirstUnvalued && i - section.FirstUnvalued < section.UnvaluedCount;
+  }
+  return at >= section.FirstListed && at - section.FirstListed < section.ListedCount;
+}
+
+std::string_view LineName(const TProfile& profile, uint32_t at) {
+  return at >= TProfile::Unvalued ? profile.UnvaluedNames[at - TProfile::Unvalued]
+                                  : profile.Keys[at].Name;
+}
+
 class TProfileBuilder {
  public:
+  // Every line may be a key, so one reservation holds all of them.
+  explicit TProfileBuilder(std::string text) {
+    const std::size_t lines =
+        std::max(std::ranges::count(text, '\n'), std::ranges::count(text, '\r')) + 1;
+    Profile.Text = std::make_unique<const std::string>(std::move(text));
+    Profile.Keys.reserve(lines);
+    Profile.FirstLine.Reserve(lines);
+  }
+
+  std::string_view Text() const { return *Profile.Text; }
+
   void AddLine(std::string_view line) {
     line = Trim(line);
     if (line.empty() || line.front() == ';') return;
     if (line.front() == '[') {
       StartSection(line.substr(1));
     } else if (Current != NoSection) {
-      AddKeyLine(Profile.Sections[Current], line);
+      AddKeyLine(line);
     }
   }
 
@@ -140,25 +178,48 @@ class TProfileBuilder {
   // never read, so its keys are dropped.
   void StartSection(std::string_view afterBracket) {
     const std::string_view name = CutAtNul(Trim(afterBracket.substr(0, afterBracket.find(']'))));
-    const auto [it, added] = Profile.FirstSection.try_emplace(Fold(name), Profile.Sections.size());
-    if (!added) {
+    const auto next = static_cast<uint32_t>(Profile.Sections.size());
+    const uint32_t found = Profile.FirstSection.FindOrAdd(FoldedHash(name), next, [&](uint32_t at) {
+      return SameFolded(Profile.Sections[at].Name, name);
+    });
+    if (found != next) {
       Current = NoSection;
       return;
     }
-    Current = it->second;
-    Profile.Sections.push_back({std::string(name), {}, {}});
+    Current = next;
+    TProfileSection& section = Profile.Sections.emplace_back();
+    section.Name = std::string(name);
+    section.FirstListed = Profile.Keys.size();
+    section.FirstUnvalued = Profile.UnvaluedNames.size();
   }
 
-  static void AddKeyLine(TProfileSection& section, std::string_view line) {
+  // Indexes a line's name unless an earlier line of the section has it.
+  void Index(std::string_view name, uint32_t position) {
+    const TProfileSection& section = Profile.Sections[Current];
+    Profile.FirstLine.FindOrAdd(LineHash(Current, name), position, [&](uint32_t at) {
+      return IsLineOf(section, at) && SameFolded(LineName(Profile, at), name);
+    });
+  }
+
+  void AddKeyLine(std::string_view line) {
+    TProfileSection& section = Profile.Sections[Current];
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      section.FirstKey.try_emplace(Fold(CutAtNul(line)), TProfileSection::NoValue);
+      // Beyond 2^31 lines of either kind the index has no positions left:
+      // such lines are listed but cannot be read.
+      const std::size_t unvalued = Profile.UnvaluedNames.size();
+      if (unvalued >= TProfile::Unvalued - 1) return;
+      Profile.UnvaluedNames.push_back(CutAtNul(line));
+      ++section.UnvaluedCount;
+      Index(Profile.UnvaluedNames.back(), TProfile::Unvalued + static_cast<uint32_t>(unvalued));
       return;
     }
     const std::string_view name = CutAtNul(TrimRight(line.substr(0, equals)));
     const std::string_view value = Unquote(CutAtNul(TrimLeft(line.substr(equals + 1))));
-    section.FirstKey.try_emplace(Fold(name), section.Keys.size());
-    section.Keys.push_back({std::string(name), std::string(value)});
+    const std::size_t position = Profile.Keys.size();
+    Profile.Keys.push_back({name, value});
+    ++section.ListedCount;
+    if (position < TProfile::Unvalued) Index(name, static_cast<uint32_t>(position));
   }
 
   TProfile Profile;
@@ -169,24 +230,29 @@ class TProfileBuilder {
 
 // A name the caller passes ends at its first NUL, as a C string does, and the
 // spaces around it are ignored, as the Windows profile functions ignore them.
-std::string CallerKey(std::string_view name) {
+std::string_view CallerName(std::string_view name) {
   name = CutAtNul(name);
   const std::size_t start = name.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
-  return Fold(name.substr(start, name.find_last_not_of(' ') + 1 - start));
+  return name.substr(start, name.find_last_not_of(' ') + 1 - start);
 }
 
 const TProfileSection* FindSection(const TProfile& profile, std::string_view section) {
-  const auto it = profile.FirstSection.find(CallerKey(section));
-  return it == profile.FirstSection.end() ? nullptr : &profile.Sections[it->second];
+  const std::string_view name = CallerName(section);
+  const uint32_t at = profile.FirstSection.Find(
+      FoldedHash(name), [&](uint32_t i) { return SameFolded(profile.Sections[i].Name, name); });
+  return at == TNameIndex::None ? nullptr : &profile.Sections[at];
 }
 
 // The keys a listing shows. As in Wine, a section whose first key has an empty
 // name lists nothing.
 std::span<const TProfileKey> ListedKeys(const TProfile& profile, std::string_view section) {
   const TProfileSection* found = FindSection(profile, section);
-  if (found == nullptr || found->Keys.empty() || found->Keys.front().Name.empty()) return {};
-  return found->Keys;
+  if (found == nullptr || found->ListedCount == 0) return {};
+  const std::span<const TProfileKey> keys(profile.Keys.data() + found->FirstListed,
+                                          found->ListedCount);
+  if (keys.front().Name.empty()) return {};
+  return keys;
 }
 
 // Windows drops only trailing spaces from the default and keeps its quotes.
@@ -198,18 +264,15 @@ std::string_view DefaultText(std::string_view defaultValue) {
 
 }  // namespace
 
-TProfile ParseProfile(std::string_view bytes) {
-  std::string decoded;
-  if (StartsWithUtf16LeBom(bytes)) {
-    decoded = Utf16LeToCp1251(bytes.substr(2));
-    bytes = decoded;
-  }
-  TProfileBuilder builder;
+TProfile ParseProfile(std::string bytes) {
+  if (StartsWithUtf16LeBom(bytes)) bytes = Utf16LeToCp1251(std::string_view(bytes).substr(2));
+  TProfileBuilder builder(std::move(bytes));
+  const std::string_view text = builder.Text();
   std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    builder.AddLine(bytes.substr(start, end - start));  // runs of breaks give empty lines
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    builder.AddLine(text.substr(start, end - start));  // runs of breaks give empty lines
     start = end + 1;
   }
   return builder.Take();
@@ -247,14 +310,16 @@ std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view 
                                       std::size_t bufferSize) {
   std::vector<std::string> names;
   if (bufferSize < 2) return names;
+  const std::span<const TProfileKey> keys = ListedKeys(profile, section);
+  names.reserve(keys.size());
   // A list that does not fit keeps its first bufferSize - 2 bytes; a name that
   // lies whole within them is complete, even when its NUL falls outside. A list
   // that fits is shorter, so the same bound serves both without a buffer.
   const std::size_t room = bufferSize - 2;
   std::size_t offset = 0;
-  for (const TProfileKey& key : ListedKeys(profile, section)) {
+  for (const TProfileKey& key : keys) {
     if (key.Name.empty() || offset > room || key.Name.size() > room - offset) break;
-    names.push_back(key.Name);
+    names.emplace_back(key.Name);
     offset += key.Name.size() + 1;
   }
   return names;
@@ -265,10 +330,12 @@ std::string ReadValue(const TProfile& profile, std::string_view section, std::st
   if (bufferSize == 0) return {};
   std::string_view text = DefaultText(defaultValue);
   if (const TProfileSection* found = FindSection(profile, section)) {
-    const auto it = found->FirstKey.find(CallerKey(key));
-    if (it != found->FirstKey.end() && it->second != TProfileSection::NoValue) {
-      text = found->Keys[it->second].Value;
-    }
+    const std::string_view name = CallerName(key);
+    const auto sectionNumber = static_cast<std::size_t>(found - profile.Sections.data());
+    const uint32_t at = profile.FirstLine.Find(LineHash(sectionNumber, name), [&](uint32_t i) {
+      return IsLineOf(*found, i) && SameFolded(LineName(profile, i), name);
+    });
+    if (at < TProfile::Unvalued) text = profile.Keys[at].Value;
   }
   // Windows returns a value of 65536 characters or more with its length taken
   // modulo 65536, a silent corruption; here a long value is cut like any other.

@@ -57,34 +57,47 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "config/name_index.h"
+
 struct TProfileKey {
-  std::string Name;   // as spelled, up to its first NUL
-  std::string Value;  // trimmed and unquoted, up to its first NUL
+  std::string_view Name;   // as spelled, up to its first NUL
+  std::string_view Value;  // trimmed and unquoted, up to its first NUL
 };
 
+// A section's lines lie together in the profile's arrays: its later copies
+// are dropped, so no other section's lines come between.
 struct TProfileSection {
-  // FirstKey's mark for a line without '=': it is found, and has no value.
-  static constexpr std::size_t NoValue = static_cast<std::size_t>(-1);
-
   std::string Name;
-  std::vector<TProfileKey> Keys;                          // listed keys, file order
-  std::unordered_map<std::string, std::size_t> FirstKey;  // folded name -> first key
+  std::size_t FirstListed = 0;  // its keys in TProfile::Keys
+  std::size_t ListedCount = 0;
+  std::size_t FirstUnvalued = 0;  // its lines without '=' in TProfile::UnvaluedNames
+  std::size_t UnvaluedCount = 0;
 };
 
 // A parsed file: parsing is linear in its size, and every look-up afterwards
-// costs one hash probe, so reading 100,000 keys stays linear.
+// costs one probe, so reading 100,000 keys stays linear. Names and values
+// point into Text, which the profile owns.
 struct TProfile {
-  std::vector<TProfileSection> Sections;                      // first copy of each name
-  std::unordered_map<std::string, std::size_t> FirstSection;  // folded name -> first section
+  // Positions in FirstLine from this bit on are lines without '=': found,
+  // and without a value. Below it they are positions in Keys.
+  static constexpr uint32_t Unvalued = 0x80000000u;
+
+  std::unique_ptr<const std::string> Text;
+  std::vector<TProfileKey> Keys;                // listed keys of every section, file order
+  std::vector<std::string_view> UnvaluedNames;  // lines without '='
+  std::vector<TProfileSection> Sections;        // first copy of each name
+  TNameIndex FirstSection;                      // folded name -> section
+  TNameIndex FirstLine;                         // section and folded name -> its first line
 };
 
 // Parses the bytes of a whole file.
-TProfile ParseProfile(std::string_view bytes);
+TProfile ParseProfile(std::string bytes);
 
 // Listing of the key names of section into a buffer of bufferSize bytes,
 // exactly as the Windows call fills it: each name followed by NUL, the list by
