@@ -60,5 +60,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     EndWithError("Exception", error.what());
   }
-  return 0;
+  // Nothing is left to flush; tearing down hundreds of thousands of strings
+  // would only delay the exit of a large snapshot.
+  ExitProcessNow(0);
 }
