@@ -7,8 +7,14 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 cmake --workflow --preset default
 cmake --workflow --preset asan
-# The read-only cases skip as root; run them once more as an unprivileged user.
+# The read-only cases skip as root; run them once more as an unprivileged
+# user, from a copy of the build that user can read wherever the tree lies.
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-  setpriv --reuid=65534 --regid=65534 --clear-groups \
-    build/default/telvix_e2e_tests --gtest_filter='*ReadOnly*' --gtest_brief=1
+  copy=$(mktemp -d)
+  trap 'rm -rf "$copy"' EXIT
+  chmod 755 "$copy"
+  cp build/default/Telvix build/default/libtmaccess.so build/default/alt/libalt_tmaccess.so \
+    build/default/telvix_e2e_tests "$copy"/
+  TELVIX_E2E_BUILD_DIR="$copy" setpriv --reuid=65534 --regid=65534 --clear-groups \
+    "$copy"/telvix_e2e_tests --gtest_filter='*ReadOnly*' --gtest_brief=1
 fi

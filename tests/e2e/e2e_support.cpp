@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -74,8 +75,8 @@ void TelvixTest::SetUp() {
   Journal = Root / "journal.txt";
   fs::create_directories(Bin);
   fs::create_directories(Out);
-  PlaceFile(TELVIX_EXE, Bin / "Telvix");
-  PlaceFile(TMACCESS_LIB, Bin / "libtmaccess.so");
+  PlaceFile(BuiltFile(TELVIX_EXE), Bin / "Telvix");
+  PlaceFile(BuiltFile(TMACCESS_LIB), Bin / "libtmaccess.so");
   Env["TMACCESS_SIM"] = (Root / "sim.txt").string();
   WriteSim("connect *\n");
 }
@@ -162,6 +163,12 @@ std::vector<std::string> TelvixTest::JournalLines() const {
   std::istringstream in(ReadBytes(Journal));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+fs::path BuiltFile(const char* path) {
+  const char* copyDir = std::getenv("TELVIX_E2E_BUILD_DIR");
+  if (copyDir == nullptr || *copyDir == '\0') return path;
+  return fs::path(copyDir) / fs::path(path).filename();
 }
 
 std::string ReadBytes(const fs::path& path) {

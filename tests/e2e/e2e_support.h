@@ -45,6 +45,10 @@ class TelvixTest : public testing::Test {
   long FileSizeLimit = -1;  // RLIMIT_FSIZE of the run in bytes; -1 leaves it alone
 };
 
+// A file the build made (path as the build knows it), or the file of the same
+// name in TELVIX_E2E_BUILD_DIR when that is set, for a run from a copy.
+std::filesystem::path BuiltFile(const char* path);
+
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 

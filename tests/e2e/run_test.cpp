@@ -301,7 +301,7 @@ TEST_F(TelvixTest, TheLibraryBesideTheExecutableIsTheOneUsed) {
   WriteIni("[Server]\nServerName=alt-server\n[.TI]\nA=1:1:1\n");
   WriteSim("connect tm1\n");  // the stand-in would refuse alt-server
   fs::remove(Bin / "libtmaccess.so");
-  fs::copy_file(ALT_TMACCESS_LIB, Bin / "libtmaccess.so");
+  fs::copy_file(BuiltFile(ALT_TMACCESS_LIB), Bin / "libtmaccess.so");
   EXPECT_EQ(Run({Out.string()}).ExitCode, 0);
   EXPECT_EQ(ReadBytes(Out / "TYPE"), OkBytes());
 }
