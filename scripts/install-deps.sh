@@ -3,7 +3,8 @@
 # missing. Safe to run again: it does nothing when all are there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev binutils clang-format)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev binutils clang-format
+  clang libclang-rt-14-dev mingw-w64 wine64)
 
 missing=()
 for package in "${packages[@]}"; do

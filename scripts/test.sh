@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain build, then the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: the plain build, the same suites under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 cmake --workflow --preset default
 cmake --workflow --preset asan
+# The Windows builds: the shipping 32-bit one is built and its imports are
+# checked; the 64-bit one runs the end-to-end suite under Wine.
+cmake --preset win32 && cmake --build --preset win32
+cmake --preset win64 && cmake --build --preset win64
+ctest --preset wine
 # The read-only cases skip as root; run them once more as an unprivileged
 # user, from a copy of the build that user can read wherever the tree lies.
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
@@ -18,3 +23,5 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   TELVIX_E2E_BUILD_DIR="$copy" setpriv --reuid=65534 --regid=65534 --clear-groups \
     "$copy"/telvix_e2e_tests --gtest_filter='*ReadOnly*' --gtest_brief=1
 fi
+# A short pass of every fuzz target from its seed corpus.
+bash scripts/fuzz.sh 10

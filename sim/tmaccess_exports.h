@@ -16,8 +16,11 @@
 #endif
 
 // The library's own sources define TMACCESS_BUILDING_LIBRARY; users import.
+// The 32-bit library takes its export names from its .def file alone.
 #if defined(_WIN32)
-#if defined(TMACCESS_BUILDING_LIBRARY)
+#if defined(TMACCESS_BUILDING_LIBRARY) && !defined(_WIN64)
+#define TMACCESS_EXPORT
+#elif defined(TMACCESS_BUILDING_LIBRARY)
 #define TMACCESS_EXPORT __declspec(dllexport)
 #else
 #define TMACCESS_EXPORT __declspec(dllimport)

@@ -40,10 +40,11 @@ void ConvertEntries(const std::vector<std::string>& entries, TAdr& addresses) {
   TNameIndex firstOfName;
   firstOfName.Reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string key = CaseBlindKey(std::string(EntryName(entries[i])));
+    const std::string name(EntryName(entries[i]));
     const std::size_t first = firstOfName.FindOrAdd(
-        HashBytes(key), static_cast<uint32_t>(i),
-        [&](uint32_t at) { return CaseBlindKey(std::string(EntryName(entries[at]))) == key; });
+        HashBytes(CaseBlindKey(name)), static_cast<uint32_t>(i), [&](uint32_t at) {
+          return SameNameIgnoringCase(std::string(EntryName(entries[at])), name);
+        });
     const std::string_view value = EntryValue(entries[first]);
     ConvertAddress(value.empty() ? std::string_view(DefaultAddress) : value, addresses[i]);
   }

@@ -35,8 +35,11 @@ std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
 std::string ReadProfileValue(const std::string& iniPath, const std::string& section,
                              const std::string& key);
 
-// A text such that two names compare equal without regard to case (the
-// conversion step's comparison) exactly when their keys are equal.
+// The conversion step's comparison of two names without regard to case.
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+
+// A text that is the same for any two names SameNameIgnoringCase finds equal,
+// for hashing; on Linux it is equal exactly when the names are.
 std::string CaseBlindKey(const std::string& name);
 
 // Open file handle; plain data so that an uncaught error leaves it open.
@@ -78,6 +81,12 @@ void TryDeleteFile(const std::string& path);
 // the address's offset from the start of its image. Async-signal-safe. Returns
 // false when no loaded module holds the address.
 bool DescribeCodeAddress(const void* address, char* moduleName, size_t capacity, uint32_t& offset);
+
+// Offers an error the program raised, at address, to the system's last-chance
+// filter before the program's own message. Returns when that message is to
+// follow; when the filter wants the search for a handler to go on, the system
+// ends the process and this never returns. Linux has no such filter.
+void OfferToLastChanceFilter(const void* address);
 
 // Writes bytes to standard output unconverted; failures are ignored.
 // Async-signal-safe.

@@ -93,6 +93,7 @@ void EndWithUncaughtError(const char* kind, const char* module, uint32_t offset,
 }
 
 void ReportUncaughtError(const TUncaughtError& error) {
+  OfferToLastChanceFilter(error.Address);
   char module[256];
   uint32_t offset = 0;
   if (!DescribeCodeAddress(error.Address, module, sizeof module, offset)) {

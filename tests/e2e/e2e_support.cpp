@@ -16,6 +16,14 @@
 
 namespace fs = std::filesystem;
 
+// Suites built without a Windows counterpart run the Linux build only.
+#ifndef TELVIX_WIN64_DIR
+#define TELVIX_WIN64_DIR ""
+#endif
+#ifndef TELVIX_WINE_PREFIX
+#define TELVIX_WINE_PREFIX ""
+#endif
+
 namespace e2e {
 namespace {
 
@@ -60,7 +68,50 @@ void Drain(int outFd, int errFd, TRunResult& result, pid_t child) {
   }
 }
 
+// The 64-bit Wine loader; there is no 32-bit Wine on these machines.
+const char* WineLoader() {
+  const char* loader = std::getenv("TELVIX_E2E_WINE");
+  return loader != nullptr && *loader != '\0' ? loader : "/usr/lib/wine/wine64";
+}
+
+// A setting from the environment, or the build's default.
+std::string Setting(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// A file of the Windows build under test.
+fs::path WindowsBuilt(const std::string& name) {
+  return fs::path(Setting("TELVIX_E2E_WIN_DIR", TELVIX_WIN64_DIR)) / name;
+}
+
 }  // namespace
+
+bool OnWindows() {
+  const char* target = std::getenv("TELVIX_E2E_TARGET");
+  return target != nullptr && std::string(target) == "win64";
+}
+
+std::string ProgramName() {
+  return OnWindows() ? "Telvix.exe" : "Telvix";
+}
+
+std::string LibraryName() {
+  return OnWindows() ? "tmaccess.dll" : "libtmaccess.so";
+}
+
+fs::path AltLibrary() {
+#ifdef ALT_TMACCESS_LIB
+  if (!OnWindows()) return BuiltFile(ALT_TMACCESS_LIB);
+#endif
+  return WindowsBuilt("alt/alt_tmaccess.dll");
+}
+
+std::string WindowsPath(const fs::path& path) {
+  std::string text = "Z:" + fs::absolute(path).string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
 
 void TelvixTest::SetUp() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -75,9 +126,18 @@ void TelvixTest::SetUp() {
   Journal = Root / "journal.txt";
   fs::create_directories(Bin);
   fs::create_directories(Out);
-  PlaceFile(BuiltFile(TELVIX_EXE), Bin / "Telvix");
-  PlaceFile(BuiltFile(TMACCESS_LIB), Bin / "libtmaccess.so");
+  if (OnWindows()) {
+    PlaceFile(WindowsBuilt("Telvix.exe"), Bin / "Telvix.exe");
+    PlaceFile(WindowsBuilt("tmaccess.dll"), Bin / "tmaccess.dll");
+  } else {
+    PlaceFile(BuiltFile(TELVIX_EXE), Bin / "Telvix");
+    PlaceFile(BuiltFile(TMACCESS_LIB), Bin / "libtmaccess.so");
+  }
   Env["TMACCESS_SIM"] = (Root / "sim.txt").string();
+  if (OnWindows()) {
+    Env["WINEPREFIX"] = Setting("WINEPREFIX", TELVIX_WINE_PREFIX);
+    Env["WINEDEBUG"] = "-all";
+  }
   WriteSim("connect *\n");
 }
 
@@ -88,6 +148,28 @@ void TelvixTest::TearDown() {
 }
 
 TRunResult TelvixTest::Run(const std::vector<std::string>& args, TStdout out) {
+  std::vector<std::string> command;
+  if (OnWindows()) command.push_back(WineLoader());
+  command.push_back((Bin / ProgramName()).string());
+  command.insert(command.end(), args.begin(), args.end());
+  return Launch(command, out);
+}
+
+TRunResult TelvixTest::RunCommandLine(const std::string& commandLine, const std::string& heldOpen,
+                                      const std::string& program) {
+  Env["TELVIX_LAUNCH_PROGRAM"] = WindowsPath(Bin / (program.empty() ? ProgramName() : program));
+  Env["TELVIX_LAUNCH_COMMAND_LINE"] = commandLine;
+  if (!heldOpen.empty()) Env["TELVIX_LAUNCH_HOLD"] = heldOpen;
+  const TRunResult result =
+      Launch({WineLoader(), WindowsBuilt("alt/launch_exact.exe").string()}, TStdout::Pipe);
+  for (const char* name :
+       {"TELVIX_LAUNCH_PROGRAM", "TELVIX_LAUNCH_COMMAND_LINE", "TELVIX_LAUNCH_HOLD"}) {
+    Env.erase(name);
+  }
+  return result;
+}
+
+TRunResult TelvixTest::Launch(const std::vector<std::string>& command, TStdout out) {
   int outPipe[2] = {-1, -1};
   int errPipe[2];
   if (out != TStdout::Closed && pipe(outPipe) != 0) ADD_FAILURE() << "pipe";
@@ -103,9 +185,9 @@ TRunResult TelvixTest::Run(const std::vector<std::string>& args, TStdout out) {
     if (!Env.count(entry.substr(0, entry.find('=')))) envText.push_back(entry);
   }
   for (const auto& [key, value] : Env) envText.push_back(key + "=" + value);
-  const std::string exe = (Bin / "Telvix").string();
-  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  const std::string& exe = command.front();
+  std::vector<char*> argv;
+  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
   for (auto& e : envText) envp.push_back(e.data());
@@ -139,6 +221,16 @@ TRunResult TelvixTest::Run(const std::vector<std::string>& args, TStdout out) {
   int status = 0;
   waitpid(child, &status, 0);
   if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+  if (OnWindows()) {
+    // Wine's last-chance filter reports on standard error before it fails to
+    // start a debugger; Windows writes nothing there.
+    std::string kept;
+    std::istringstream lines(result.Stderr);
+    for (std::string line; std::getline(lines, line);) {
+      (line.rfind("wine: Unhandled ", 0) == 0 ? result.WineReports : kept) += line + "\n";
+    }
+    result.Stderr = kept;
+  }
   if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
   return result;
 }

@@ -12,11 +12,26 @@
 
 namespace e2e {
 
+// The build under test: the Linux one, or with TELVIX_E2E_TARGET=win64 the
+// 64-bit Windows build in TELVIX_E2E_WIN_DIR, run under Wine.
+bool OnWindows();
+
+// File names of the program and of the access library in the build under test.
+std::string ProgramName();
+std::string LibraryName();
+
+// The second access library of the build under test (connects "alt-server").
+std::filesystem::path AltLibrary();
+
+// A path as a Windows program names it: the Z: drive and backslashes.
+std::string WindowsPath(const std::filesystem::path& path);
+
 struct TRunResult {
   int ExitCode = -1;  // -1 when the process ended by a signal
   int Signal = 0;
   std::string Stdout;
   std::string Stderr;
+  std::string WineReports;  // what Wine itself said on standard error, kept apart
 };
 
 // How standard output of the run is connected.
@@ -29,6 +44,16 @@ class TelvixTest : public testing::Test {
 
   // Runs bin/Telvix with args from the root directory.
   TRunResult Run(const std::vector<std::string>& args, TStdout out = TStdout::Pipe);
+
+  // Windows only: runs program (bin/Telvix.exe by default) with exactly this
+  // command line, which the system hands to it without quoting anything,
+  // while heldOpen, when given, is held open by another process that shares
+  // it for reading only.
+  TRunResult RunCommandLine(const std::string& commandLine, const std::string& heldOpen = "",
+                            const std::string& program = "");
+
+  // Runs command (program and arguments) from the root directory.
+  TRunResult Launch(const std::vector<std::string>& command, TStdout out);
 
   void WriteIni(const std::string& text) const;
   // A valid configuration: server "tm1", analog and status points.

@@ -306,7 +306,6 @@ struct StaleSuccessCase {
   const char* Name;
   const char* Sim;
   const char* Kind;
-  const char* Module;
 };
 
 void PrintTo(const StaleSuccessCase& c, std::ostream* os) {
@@ -321,10 +320,10 @@ TEST_P(StaleSuccessTest, AFailedSnapshotLeavesNoStatusFile) {
   WriteBytes(Out / "TYPE", OkBytes());
   const TRunResult result = Run({Out.string()});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Stdout.rfind(std::string("Exception ") + GetParam().Kind + " in module " +
-                                    GetParam().Module + " at ",
-                                0),
-            0u)
+  EXPECT_EQ(
+      result.Stdout.rfind(
+          std::string("Exception ") + GetParam().Kind + " in module " + LibraryName() + " at ", 0),
+      0u)
       << result.Stdout;
   EXPECT_FALSE(fs::exists(Out / "TYPE"));
 }
@@ -332,11 +331,11 @@ TEST_P(StaleSuccessTest, AFailedSnapshotLeavesNoStatusFile) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, StaleSuccessTest,
     testing::Values(StaleSuccessCase{"CrashInAnalogRead",
-                                     "connect tm1\ncrash tmAnalogByList segv\n", "EAccessViolation",
-                                     "libtmaccess.so"},
+                                     "connect tm1\ncrash tmAnalogByList segv\n",
+                                     "EAccessViolation"},
                     StaleSuccessCase{"CrashInStatusRead",
                                      "connect tm1\ncrash tmStatusByListEx ill\n",
-                                     "EIllegalInstruction", "libtmaccess.so"}));
+                                     "EIllegalInstruction"}));
 
 // The data files' failures: the message, and what each file holds afterwards.
 enum class TState { Earlier, Complete, Absent, Kept };
@@ -375,12 +374,15 @@ TEST_P(DataFileFailureTest, EndsWithTheIoErrorAndLeavesTheFilesAsFarAsTheyGot) {
   WriteBytes(Out / "TYPE", OkBytes());
   fs::path dir = Out;
   c.Prepare(Out, dir, FileSizeLimit);
+  if (OnWindows() && FileSizeLimit >= 0) {
+    GTEST_SKIP() << "a file-size limit is a Linux resource limit; Windows has none";
+  }
 
   const TRunResult result = Run({dir.string()});
 
   EXPECT_EQ(result.Signal, 0);
   EXPECT_EQ(result.ExitCode, 1);
-  ExpectUncaughtMessage(result.Stdout, "EInOutError", "Telvix", c.Text);
+  ExpectUncaughtMessage(result.Stdout, "EInOutError", ProgramName(), c.Text);
   const TExpectedFiles complete = FormulaFiles(analog, status);
   const std::pair<const char*, TState> files[] = {{"TI", c.TI}, {"DTI", c.DTI}, {"TS", c.TS}};
   const std::string* completeBytes[] = {&complete.TI, &complete.DTI, &complete.TS};
@@ -456,6 +458,7 @@ TEST_F(TelvixTest, APlainFileAsOutputDirIsLeftAsItWas) {
 }
 
 TEST_F(TelvixTest, AReadOnlyEarlierDataFileStaysAsItWas) {
+  // Wine run by root writes to read-only files as well.
   if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write to read-only files";
   const std::vector<TPoint> analog = MakePoints(1, 2);
   const std::vector<TPoint> status = MakePoints(2, 2);
@@ -468,7 +471,7 @@ TEST_F(TelvixTest, AReadOnlyEarlierDataFileStaysAsItWas) {
   const TRunResult result = Run({Out.string()});
 
   EXPECT_EQ(result.ExitCode, 1);
-  ExpectUncaughtMessage(result.Stdout, "EInOutError", "Telvix", "File access denied.");
+  ExpectUncaughtMessage(result.Stdout, "EInOutError", ProgramName(), "File access denied.");
   EXPECT_EQ(ReadBytes(Out / "TI"), FormulaFiles(analog, status).TI);
   EXPECT_EQ(ReadBytes(Out / "DTI"), "earlier DTI");
   EXPECT_EQ(ReadBytes(Out / "TS"), "earlier TS");

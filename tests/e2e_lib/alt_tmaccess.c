@@ -4,7 +4,11 @@
 #include <stdint.h>
 #include <string.h>
 
+#if defined(_WIN32)
+#define EXPORT __declspec(dllexport)
+#else
 #define EXPORT __attribute__((visibility("default")))
+#endif
 
 EXPORT int16_t tmInit(const char* server, const char* arg2) {
   (void)arg2;

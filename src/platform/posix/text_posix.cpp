@@ -23,3 +23,7 @@ std::string CaseBlindKey(const std::string& name) {
   for (char& c : key) c = FoldToCapital(c);
   return key;
 }
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  return CaseBlindKey(a) == CaseBlindKey(b);
+}

@@ -1,0 +1,181 @@
+// What only the Windows build has: the command line split by the program
+// itself, the fallback status path by the executable's name, sharing
+// violations, Windows paths and the last-chance filter. Run under Wine.
+#include <filesystem>
+
+#include "e2e_support.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+class WindowsTest : public TelvixTest {
+ protected:
+  void SetUp() override {
+    if (!OnWindows()) GTEST_SKIP() << "Windows only";
+    TelvixTest::SetUp();
+    WriteValidIni();
+  }
+
+  // The time string of the first read request in the journal.
+  std::string FirstRequestTime() const {
+    for (const std::string& line : JournalLines()) {
+      if (line.rfind("tmAnalogByList ", 0) != 0) continue;
+      const std::size_t start = line.find(" time=") + 6;
+      return line.substr(start, line.find(" zero=") - start);
+    }
+    return "<no request>";
+  }
+};
+
+// Command lines as the system hands them over, and where they lead.
+struct CommandLineCase {
+  const char* Name;
+  std::string (*CommandLine)(const std::string& out);  // out: the output directory, Z: form
+  const char* Dir;                                     // where the files land, below Root
+  const char* Time;                                    // the journal's time string
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class CommandLineTest : public WindowsTest, public testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLineTest, SplitsByTheProgramsOwnRule) {
+  const CommandLineCase& c = GetParam();
+  WriteSim("connect tm1\n");
+  fs::create_directories(Root / c.Dir);
+  const TRunResult result = RunCommandLine(c.CommandLine(WindowsPath(Root)));
+  EXPECT_EQ(result.ExitCode, 0) << result.Stdout;
+  EXPECT_EQ(ReadBytes(Root / c.Dir / "TYPE"), OkBytes());
+  EXPECT_EQ(ReadBytes(Root / c.Dir / "TI").size(), 4u + 4 * 3);
+  EXPECT_EQ(FirstRequestTime(), c.Time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CommandLineTest,
+    testing::Values(
+        // A backslash before the closing quote is kept and the quote still
+        // closes; the next word is the time.
+        CommandLineCase{"BackslashBeforeClosingQuote",
+                        [](const std::string& root) {
+                          return "Telvix.exe \"" + root + "\\out dir\\\" 14:30:00:25:12:2023";
+                        },
+                        "out dir", "\"25.12.2023 14:30:00\""},
+        // Quoted and unquoted stretches join into one argument.
+        CommandLineCase{
+            "StretchesJoin",
+            [](const std::string& root) { return "Telvix.exe " + root + "\\o\"ut d\"ir \"\""; },
+            "out dir", "\"\""},
+        // Pairs of quotes and control characters between arguments are skipped.
+        CommandLineCase{"QuotePairsAndControlsSeparate",
+                        [](const std::string& root) {
+                          return "\"Telvix.exe\"\t\"\"  " + root + "\\out\x01\"\"\x1f" +
+                                 "1:2:3:4:5:6:7";
+                        },
+                        "out", "\"4.5.6 1:2:3\""},
+        // A backslash is no escape: \" opens a stretch that runs to the end.
+        CommandLineCase{
+            "BackslashIsNoEscape",
+            [](const std::string& root) { return "Telvix.exe " + root + "\\out\\\" x"; }, "out/ x",
+            "\"\""}));
+
+TEST_F(WindowsTest, NothingButBlanksAndQuotePairsIsNoArgument) {
+  WriteSim("connect tm1\n");
+  const TRunResult result = RunCommandLine("Telvix.exe  \t\"\" \"\"  ");
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Bin / "TYPE"), PathBytes());
+}
+
+// The fallback status file follows the executable's name; the configuration
+// file always does.
+struct FallbackCase {
+  const char* Program;
+  const char* StatusFile;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+  *os << c.Program;
+}
+
+class FallbackPathTest : public WindowsTest, public testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(FallbackPathTest, NamesTheStatusFileAfterTheExecutable) {
+  const FallbackCase& c = GetParam();
+  fs::rename(Bin / "Telvix.exe", Bin / c.Program);
+  // No points: the configuration message, which names Telvix.ini whatever
+  // the executable is called.
+  WriteBytes(Bin / (fs::path(c.Program).stem().string() + ".ini"),
+             "[Server]\r\nServerName=tm1\r\n");
+  WriteSim("connect tm1\n");
+  const TRunResult result = RunCommandLine(c.Program, "", c.Program);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Bin / c.StatusFile), ConfigBytes());
+  for (const auto& entry : fs::directory_iterator(Bin)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == c.Program || name == c.StatusFile || name == "tmaccess.dll" ||
+                name.ends_with(".ini"))
+        << "unexpected " << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FallbackPathTest,
+                         testing::Values(FallbackCase{"Telvix.exe", "TYPE"},
+                                         FallbackCase{"poll.exe", "poll"},
+                                         // The replacement compares case.
+                                         FallbackCase{"telvix.exe", "telvix"}));
+
+TEST_F(WindowsTest, AStatusFileHeldWithoutWriteSharingIsASharingViolation) {
+  WriteSim("connect other\n");
+  WriteBytes(Out / "TYPE", "earlier");
+  const TRunResult result =
+      RunCommandLine("Telvix.exe " + WindowsPath(Out), WindowsPath(Out / "TYPE"));
+  EXPECT_EQ(result.ExitCode, 1);
+  ExpectUncaughtMessage(result.Stdout, "EInOutError", ProgramName(), "I/O error 32.");
+  EXPECT_EQ(ReadBytes(Out / "TYPE"), "earlier");
+}
+
+TEST_F(WindowsTest, ADataFileHeldWithoutWriteSharingStopsBeforeTheStatusFile) {
+  WriteSim("connect tm1\n");
+  for (const char* name : {"TI", "DTI", "TS"}) WriteBytes(Out / name, "earlier");
+  const TRunResult result =
+      RunCommandLine("Telvix.exe " + WindowsPath(Out), WindowsPath(Out / "TS"));
+  EXPECT_EQ(result.ExitCode, 1);
+  ExpectUncaughtMessage(result.Stdout, "EInOutError", ProgramName(), "I/O error 32.");
+  EXPECT_EQ(ReadBytes(Out / "TI").size(), 4u + 4 * 3);
+  EXPECT_EQ(ReadBytes(Out / "DTI").size(), 1u + 3);
+  EXPECT_EQ(ReadBytes(Out / "TS"), "earlier");
+  EXPECT_FALSE(fs::exists(Out / "TYPE"));
+}
+
+TEST_F(WindowsTest, ATrailingBackslashGivesTwoInARow) {
+  WriteSim("connect tm1\n");
+  const TRunResult result = Run({WindowsPath(Out) + "\\"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Out / "TYPE"), OkBytes());
+}
+
+// The program's own error and a fault inside the library both go to the
+// last-chance filter first (Wine's reports so on standard error and fails to
+// start the missing debugger), and only then is the message written.
+TEST_F(WindowsTest, ErrorsPassTheLastChanceFilterBeforeTheMessage) {
+  WriteIni("[Server]\r\nServerName=tm1\r\n[.TI]\r\nA=1:x:3\r\n");
+  TRunResult result = Run({WindowsPath(Out)});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.WineReports.find("exception 0xe0544c58"), std::string::npos)
+      << result.WineReports;
+  ExpectUncaughtMessage(result.Stdout, "EConvertError", ProgramName(),
+                        "'x' is not a valid integer value.");
+
+  WriteValidIni();
+  WriteSim("connect tm1\ncrash tmAnalogByList segv\n");
+  result = Run({WindowsPath(Out)});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.WineReports.find("page fault"), std::string::npos) << result.WineReports;
+  ExpectUncaughtMessage(result.Stdout, "EAccessViolation", LibraryName(), "Access violation.");
+}
+
+}  // namespace
+}  // namespace e2e
