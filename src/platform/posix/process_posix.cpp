@@ -14,6 +14,19 @@
 #include "platform/platform.h"
 #include "run/uncaught_error.h"
 
+// A sanitizer build checks for leaks itself before _exit, which skips the
+// check the sanitizer would make at a normal exit.
+#if defined(__SANITIZE_ADDRESS__)
+#define TELVIX_CHECK_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TELVIX_CHECK_LEAKS 1
+#endif
+#endif
+#if defined(TELVIX_CHECK_LEAKS)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Where each loaded module lies, learnt once at start so that a fault handler
@@ -33,6 +46,9 @@ char** ArgumentValues = nullptr;
 
 // Room for the fault handler when the fault is a stack overflow.
 alignas(16) char FaultStack[64 * 1024];
+
+// Set once a fault handler runs: the leak check is not safe in a signal handler.
+volatile sig_atomic_t InFaultHandler = 0;
 
 // The main stack's bounds, to tell a stack overflow from other access faults.
 uintptr_t StackTop = 0;
@@ -132,6 +148,7 @@ TFaultDescription DescribeFault(int signal, const siginfo_t* info) {
 }
 
 void OnFault(int signal, siginfo_t* info, void* context) {
+  InFaultHandler = 1;
   const TFaultDescription fault = DescribeFault(signal, info);
   char module[128];
   uint32_t offset = 0;
@@ -226,5 +243,10 @@ void WriteStandardOutput(const char* data, size_t size) {
 }
 
 void ExitProcessNow(int code) {
+#if defined(TELVIX_CHECK_LEAKS)
+  // What the run keeps until exit (the run values, the parsed profile) is
+  // still reachable here; anything else would be a leak.
+  if (!InFaultHandler) __lsan_do_leak_check();
+#endif
   _exit(code);
 }

@@ -1,0 +1,316 @@
+// Every file operation of a run failed in turn: a good run is traced to learn
+// its operations, then each one is made to fail with each error, and what the
+// run printed, its exit code and each of TI, DTI, TS and TYPE are checked
+// against one table of what that failure must leave.
+#include <cstdio>
+#include <sstream>
+
+#include "e2e_support.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+enum class TPath { Success, Failure };
+
+// What a file holds after the run. Earlier: what the run found there (or no
+// file); partial: the bytes handed on before the failure; complete: what the
+// good run left.
+enum class TState { Earlier, Partial, Complete, Absent };
+
+// The faults a row of the table covers: a write may report an error or a
+// short count, and the status file does not examine the count.
+enum class TFaults { Any, Errors, Short };
+
+// How a failing operation ends the run.
+enum class TEnd {
+  Continues,         // the outcome is not examined; the run ends normally
+  Ends,              // the run ends with the operation's own I/O error
+  EndsAtCreatingTI,  // not examined; it surfaces as the failure to create TI
+};
+
+struct TExpectation {
+  TPath Path;
+  const char* Operation;
+  const char* File;
+  TFaults Faults;
+  TEnd End;
+  TState TI, DTI, TS, TYPE;
+};
+
+using enum TState;
+using enum TFaults;
+
+// The one table: for each operation of a run, what its failure leaves.
+const TExpectation Expectations[] = {
+    // Success path. The earlier TYPE is deleted before the reads, so no earlier
+    // "ОК" outlives a failure after that point.
+    {TPath::Success, "unlink", "TYPE", Any, TEnd::Continues, Complete, Complete, Complete,
+     Complete},
+    {TPath::Success, "mkdir", "OutputDir", Any, TEnd::EndsAtCreatingTI, Absent, Absent, Absent,
+     Absent},
+    {TPath::Success, "open", "TI", Any, TEnd::Ends, Earlier, Earlier, Earlier, Absent},
+    {TPath::Success, "write", "TI", Any, TEnd::Ends, Partial, Earlier, Earlier, Absent},
+    {TPath::Success, "close", "TI", Any, TEnd::Ends, Complete, Earlier, Earlier, Absent},
+    {TPath::Success, "open", "DTI", Any, TEnd::Ends, Complete, Earlier, Earlier, Absent},
+    {TPath::Success, "write", "DTI", Any, TEnd::Ends, Complete, Partial, Earlier, Absent},
+    {TPath::Success, "close", "DTI", Any, TEnd::Ends, Complete, Complete, Earlier, Absent},
+    {TPath::Success, "open", "TS", Any, TEnd::Ends, Complete, Complete, Earlier, Absent},
+    {TPath::Success, "write", "TS", Any, TEnd::Ends, Complete, Complete, Partial, Absent},
+    {TPath::Success, "close", "TS", Any, TEnd::Ends, Complete, Complete, Complete, Absent},
+    {TPath::Success, "open", "TYPE", Any, TEnd::Ends, Complete, Complete, Complete, Absent},
+    {TPath::Success, "write", "TYPE", Errors, TEnd::Ends, Complete, Complete, Complete, Partial},
+    {TPath::Success, "write", "TYPE", Short, TEnd::Continues, Complete, Complete, Complete,
+     Partial},
+    {TPath::Success, "close", "TYPE", Any, TEnd::Ends, Complete, Complete, Complete, Complete},
+    // Failure path: the status file, then the deletions, whose outcome is ignored.
+    {TPath::Failure, "open", "TYPE", Any, TEnd::Ends, Earlier, Earlier, Earlier, Earlier},
+    {TPath::Failure, "write", "TYPE", Errors, TEnd::Ends, Earlier, Earlier, Earlier, Partial},
+    {TPath::Failure, "write", "TYPE", Short, TEnd::Continues, Absent, Absent, Absent, Partial},
+    {TPath::Failure, "close", "TYPE", Any, TEnd::Ends, Earlier, Earlier, Earlier, Complete},
+    {TPath::Failure, "unlink", "TI", Any, TEnd::Continues, Earlier, Absent, Absent, Complete},
+    {TPath::Failure, "unlink", "DTI", Any, TEnd::Continues, Absent, Earlier, Absent, Complete},
+    {TPath::Failure, "unlink", "TS", Any, TEnd::Continues, Absent, Absent, Earlier, Complete},
+};
+
+// The injected faults, with the text of the I/O error each gives.
+struct TFault {
+  const char* Name;  // as TELVIX_FAULT_ERRNO takes it
+  const char* Text;
+};
+
+constexpr TFault Faults[] = {
+    {"ENOSPC", "I/O error 112."},      {"EIO", "I/O error 1117."},
+    {"EACCES", "File access denied."}, {"EMFILE", "Too many open files."},
+    {"SHORT", "Disk full."},
+};
+
+bool IsShort(const TFault& fault) {
+  return std::string(fault.Name) == "SHORT";
+}
+
+struct TOperation {
+  std::string Operation;
+  std::string File;
+  std::string Outcome;
+};
+
+bool operator==(const TOperation& a, const TOperation& b) {
+  return a.Operation == b.Operation && a.File == b.File;
+}
+
+std::ostream& operator<<(std::ostream& os, const TOperation& op) {
+  return os << op.Operation << " " << op.File;
+}
+
+struct TScenario {
+  const char* Name;
+  TPath Path;
+  bool NewOutputDir;  // OutputDir is missing and its parent exists
+};
+
+void PrintTo(const TScenario& s, std::ostream* os) {
+  *os << s.Name;
+}
+
+// The configuration of WriteValidIni: 3 analog and 2 status points.
+constexpr std::size_t AnalogPoints = 3;
+constexpr std::size_t StatusPoints = 2;
+
+constexpr const char* FileNames[] = {"TI", "DTI", "TS", "TYPE"};
+
+std::size_t RecordSize(const std::string& file) {
+  if (file == "TI") return 4;
+  if (file == "TYPE") return 60;  // handed on in one write at the close
+  return 1;
+}
+
+// The operations a good run makes, in order.
+std::vector<TOperation> ExpectedOperations(const TScenario& s) {
+  std::vector<TOperation> ops;
+  const auto writeFile = [&ops](const char* file, std::size_t writes) {
+    ops.push_back({"open", file, ""});
+    for (std::size_t i = 0; i < writes; ++i) ops.push_back({"write", file, ""});
+    ops.push_back({"close", file, ""});
+  };
+  if (s.Path == TPath::Failure) {
+    writeFile("TYPE", 1);
+    for (const char* file : {"TI", "DTI", "TS"}) ops.push_back({"unlink", file, ""});
+    return ops;
+  }
+  ops.push_back({"unlink", "TYPE", ""});
+  if (s.NewOutputDir) ops.push_back({"mkdir", "OutputDir", ""});
+  writeFile("TI", 1 + AnalogPoints);
+  writeFile("DTI", 1 + AnalogPoints);
+  writeFile("TS", 1 + StatusPoints);
+  writeFile("TYPE", 1);
+  return ops;
+}
+
+const TExpectation& ExpectationFor(TPath path, const TOperation& op, const TFault& fault) {
+  const TFaults kind = IsShort(fault) ? Short : Errors;
+  for (const TExpectation& e : Expectations) {
+    if (e.Path == path && op.Operation == e.Operation && op.File == e.File &&
+        (e.Faults == Any || e.Faults == kind)) {
+      return e;
+    }
+  }
+  ADD_FAILURE() << "no expectation for " << op << " failing with " << fault.Name;
+  return Expectations[0];
+}
+
+class FaultInjectionTest : public TelvixTest, public testing::WithParamInterface<TScenario> {
+ protected:
+  void SetUp() override {
+    TelvixTest::SetUp();
+    const TScenario& s = GetParam();
+    Dir = s.NewOutputDir ? Out / "new" : Out;
+    Log = Root / "faults.log";
+    WriteValidIni();
+    WriteSim(s.Path == TPath::Success ? "connect tm1\n" : "connect other\n");
+    Env["LD_PRELOAD"] = FAULT_INJECTOR_LIB;
+    Env["TELVIX_FAULT_DIR"] = Dir.string();
+    Env["TELVIX_FAULT_LOG"] = Log.string();
+  }
+
+  // The earlier run's files, where the output directory exists.
+  std::string EarlierBytes(const std::string& file) const {
+    return file == "TYPE" ? OkBytes() : "earlier " + file;
+  }
+
+  void PlaceEarlierFiles() const {
+    fs::remove_all(Out);
+    fs::create_directory(Out);
+    if (GetParam().NewOutputDir) return;
+    for (const char* file : FileNames) WriteBytes(Dir / file, EarlierBytes(file));
+  }
+
+  TRunResult RunWithFault(std::size_t at, const char* fault) {
+    PlaceEarlierFiles();
+    fs::remove(Log);
+    Env["TELVIX_FAULT_AT"] = std::to_string(at);
+    Env["TELVIX_FAULT_ERRNO"] = fault;
+    return Run({Dir.string()});
+  }
+
+  std::vector<TOperation> Operations() const {
+    std::vector<TOperation> ops;
+    std::istringstream in(ReadBytes(Log));
+    for (std::string number, op, file, outcome; in >> number >> op >> file >> outcome;) {
+      ops.push_back({op, file, outcome});
+    }
+    return ops;
+  }
+
+  void ExpectState(const std::string& file, TState state, const std::string& complete,
+                   std::size_t partial) const {
+    SCOPED_TRACE(file);
+    const fs::path path = Dir / file;
+    const bool hadEarlier = !GetParam().NewOutputDir;
+    switch (state) {
+      case Earlier:
+        if (hadEarlier) {
+          EXPECT_EQ(ReadBytes(path), EarlierBytes(file));
+        } else {
+          EXPECT_FALSE(fs::exists(path));
+        }
+        break;
+      case Partial:
+        EXPECT_EQ(ReadBytes(path), complete.substr(0, partial));
+        break;
+      case Complete:
+        EXPECT_EQ(ReadBytes(path), complete);
+        break;
+      case Absent:
+        EXPECT_FALSE(fs::exists(path));
+        break;
+    }
+  }
+
+  fs::path Dir;
+  fs::path Log;
+};
+
+TEST_P(FaultInjectionTest, EachFailingOperationLeavesWhatTheTableSays) {
+#ifdef TELVIX_SANITIZED
+  GTEST_SKIP() << "an LD_PRELOAD interposer does not mix with AddressSanitizer; the "
+                  "fault-injection runs belong to the build without sanitizers";
+#endif
+  const TScenario& s = GetParam();
+
+  // The good run: its operations and the complete files it leaves.
+  const TRunResult good = RunWithFault(0, "ENOSPC");
+  ASSERT_EQ(good.ExitCode, 0) << good.Stdout;
+  const std::vector<TOperation> goodOps = Operations();
+  ASSERT_EQ(goodOps, ExpectedOperations(s));
+  std::map<std::string, std::string> complete;
+  for (const char* file : FileNames) complete[file] = ReadBytes(Dir / file);
+  ASSERT_EQ(complete["TYPE"], s.Path == TPath::Success ? OkBytes() : ConnectionBytes());
+  if (s.Path == TPath::Success) {
+    ASSERT_EQ(complete["TI"].size(), 4 * (1 + AnalogPoints));
+    ASSERT_EQ(complete["DTI"].size(), 1 + AnalogPoints);
+    ASSERT_EQ(complete["TS"].size(), 1 + StatusPoints);
+  }
+
+  std::map<std::string, std::size_t> writesBefore;
+  std::size_t runs = 0;
+  for (std::size_t k = 1; k <= goodOps.size(); ++k) {
+    const TOperation& op = goodOps[k - 1];
+    for (const TFault& fault : Faults) {
+      if (IsShort(fault) && op.Operation != "write") continue;
+      SCOPED_TRACE(testing::Message()
+                   << "operation " << k << " (" << op << ") fails with " << fault.Name);
+      const TExpectation& e = ExpectationFor(s.Path, op, fault);
+      const TRunResult result = RunWithFault(k, fault.Name);
+      ++runs;
+
+      const bool continues = e.End == TEnd::Continues;
+      EXPECT_EQ(result.Signal, 0);
+      EXPECT_EQ(result.Stderr, "");
+      if (continues) {
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Stdout, "");
+      } else {
+        EXPECT_EQ(result.ExitCode, 1);
+        ExpectUncaughtMessage(result.Stdout, "EInOutError", "Telvix",
+                              e.End == TEnd::EndsAtCreatingTI ? "Invalid filename." : fault.Text);
+      }
+
+      const std::size_t recordSize = RecordSize(op.File);
+      const std::size_t partial =
+          writesBefore[op.File] * recordSize + (IsShort(fault) ? recordSize / 2 : 0);
+      const TState states[] = {e.TI, e.DTI, e.TS, e.TYPE};
+      for (std::size_t i = 0; i < std::size(states); ++i) {
+        ExpectState(FileNames[i], states[i], complete[FileNames[i]], partial);
+      }
+
+      // Nothing is done after a failure that ends the run; in particular a
+      // failed close is not retried. Other failures change no later step.
+      const std::size_t attempted = continues                         ? goodOps.size()
+                                    : e.End == TEnd::EndsAtCreatingTI ? k + 1
+                                                                      : k;
+      const std::vector<TOperation> ops = Operations();
+      const std::vector<TOperation> expected(goodOps.begin(), goodOps.begin() + attempted);
+      EXPECT_EQ(ops, expected);
+      if (ops.size() >= k) {
+        EXPECT_EQ(ops[k - 1].Outcome, IsShort(fault) ? "short" : "failed");
+      }
+    }
+    if (op.Operation == "write") ++writesBefore[op.File];
+  }
+  std::printf(
+      "%zu operations failed in turn, in %zu runs, each checked for its exit code, "
+      "output, four files and the operations it made\n",
+      goodOps.size(), runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FaultInjectionTest,
+    testing::Values(TScenario{"Snapshot", TPath::Success, false},
+                    TScenario{"SnapshotIntoANewOutputDir", TPath::Success, true},
+                    TScenario{"ConnectionRefused", TPath::Failure, false}),
+    [](const testing::TestParamInfo<TScenario>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace e2e
