@@ -30,13 +30,14 @@ foreach(name TI DTI TS TYPE)
   message(STATUS "    records: ${records}")
 endforeach()
 
-# The status file is Windows-1251; show it as UTF-8 without its padding.
-execute_process(COMMAND iconv -f CP1251 -t UTF-8 "${OUTPUT_DIR}/TYPE"
-                OUTPUT_VARIABLE status RESULT_VARIABLE iconv_result)
-if(iconv_result EQUAL 0)
-  string(STRIP "${status}" status)
-  message(STATUS "Status: ${status}")
-endif()
 if(NOT exit_code EQUAL 0)
   message(FATAL_ERROR "the demo run failed")
+endif()
+
+# The snapshot as a person reads it: the status, the checks and one row per point.
+message(STATUS "Running: ${TELVIX_DUMP} --ini ${SAMPLE_INI} ${OUTPUT_DIR}")
+execute_process(COMMAND "${TELVIX_DUMP}" --ini "${SAMPLE_INI}" "${OUTPUT_DIR}"
+                RESULT_VARIABLE dump_exit_code)
+if(NOT dump_exit_code EQUAL 0)
+  message(FATAL_ERROR "telvix-dump found the demo snapshot incomplete (exit code ${dump_exit_code})")
 endif()

@@ -113,6 +113,10 @@ std::string WindowsPath(const fs::path& path) {
   return text;
 }
 
+std::string NativePath(const fs::path& path) {
+  return OnWindows() ? WindowsPath(path) : path.string();
+}
+
 void TelvixTest::SetUp() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
@@ -141,7 +145,42 @@ void TelvixTest::SetUp() {
   WriteSim("connect *\n");
 }
 
+void TelvixTest::ExpectOkIsACompleteSnapshot() {
+#ifdef TELVIX_DUMP_EXE
+  std::error_code error;
+  if (!fs::is_regular_file(Out / "TYPE", error) || ReadBytes(Out / "TYPE") != OkBytes()) return;
+  // A copy of the build made for another user may lack the tool.
+  if (!OnWindows() && !fs::exists(BuiltFile(TELVIX_DUMP_EXE), error)) return;
+  std::vector<std::string> args;
+  const fs::path ini = Bin / "Telvix.ini";
+  if (fs::is_regular_file(ini, error) && fs::file_size(ini, error) < (1u << 20)) {
+    args = {"--ini", NativePath(ini)};
+  }
+  args.push_back(NativePath(Out));
+  const TRunResult dump = RunDump(args);
+  EXPECT_EQ(dump.ExitCode, 0) << "telvix-dump on the snapshot left in out/:\n"
+                              << dump.Stdout << dump.Stderr;
+#endif
+}
+
+TRunResult TelvixTest::RunDump(const std::vector<std::string>& args) {
+  std::vector<std::string> command;
+#ifdef TELVIX_DUMP_EXE
+  if (OnWindows()) {
+    command = {WineLoader(), WindowsBuilt("telvix-dump.exe").string()};
+  } else {
+    command = {BuiltFile(TELVIX_DUMP_EXE).string()};
+  }
+#else
+  ADD_FAILURE() << "this suite is built without telvix-dump";
+  return {};
+#endif
+  command.insert(command.end(), args.begin(), args.end());
+  return Launch(command, TStdout::Pipe);
+}
+
 void TelvixTest::TearDown() {
+  if (CheckOkInOut && !HasFatalFailure() && !IsSkipped()) ExpectOkIsACompleteSnapshot();
   std::error_code ignored;
   fs::permissions(Out, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(Root, ignored);

@@ -26,6 +26,9 @@ std::filesystem::path AltLibrary();
 // A path as a Windows program names it: the Z: drive and backslashes.
 std::string WindowsPath(const std::filesystem::path& path);
 
+// A path as the build under test names it.
+std::string NativePath(const std::filesystem::path& path);
+
 struct TRunResult {
   int ExitCode = -1;  // -1 when the process ended by a signal
   int Signal = 0;
@@ -52,6 +55,9 @@ class TelvixTest : public testing::Test {
   TRunResult RunCommandLine(const std::string& commandLine, const std::string& heldOpen = "",
                             const std::string& program = "");
 
+  // Runs telvix-dump of the build under test with args from the root directory.
+  TRunResult RunDump(const std::vector<std::string>& args);
+
   // Runs command (program and arguments) from the root directory.
   TRunResult Launch(const std::vector<std::string>& command, TStdout out);
 
@@ -68,6 +74,13 @@ class TelvixTest : public testing::Test {
   std::filesystem::path Journal;
   std::map<std::string, std::string> Env;
   long FileSizeLimit = -1;  // RLIMIT_FSIZE of the run in bytes; -1 leaves it alone
+  // Off where the test itself leaves an "ОК" in out/ that no run wrote.
+  bool CheckOkInOut = true;
+
+ private:
+  // Every "ОК" a test leaves in out/ must be a snapshot that telvix-dump finds
+  // complete and consistent with the configuration in bin/.
+  void ExpectOkIsACompleteSnapshot();
 };
 
 // A file the build made (path as the build knows it), or the file of the same

@@ -374,6 +374,8 @@ TEST_P(DataFileFailureTest, EndsWithTheIoErrorAndLeavesTheFilesAsFarAsTheyGot) {
   WriteBytes(Out / "TYPE", OkBytes());
   fs::path dir = Out;
   c.Prepare(Out, dir, FileSizeLimit);
+  // The earlier files and their "ОК" stay in out/ when the run writes elsewhere.
+  CheckOkInOut = dir == Out;
   if (OnWindows() && FileSizeLimit >= 0) {
     GTEST_SKIP() << "a file-size limit is a Linux resource limit; Windows has none";
   }

@@ -1,0 +1,138 @@
+#include "telvix-dump/configured_points.h"
+
+#include <unordered_map>
+
+#include "config/address.h"
+#include "config/configuration.h"
+#include "platform/platform.h"
+#include "run/uncaught_error.h"
+
+namespace {
+
+// The buffers Telvix hands to the profile calls.
+constexpr std::size_t KeyListBufferSize = 4194304;
+constexpr std::size_t ValueBufferSize = 2048;
+
+// The line index of the first header of section, or NoHeader.
+std::size_t FindHeader(const std::vector<TIniLine>& lines, std::string_view section) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].Kind == TIniLineKind::Header && SameIniName(lines[i].Name, section)) return i;
+  }
+  return NoHeader;
+}
+
+const TProfileSection* FindSection(const TProfile& profile, std::string_view section) {
+  for (const TProfileSection& found : profile.Sections) {
+    if (SameIniName(found.Name, section)) return &found;
+  }
+  return nullptr;
+}
+
+// The line number of a listed key: its name points into the parsed text.
+std::size_t KeyLine(const TConfiguration& config, const TProfileKey& key) {
+  const std::size_t offset =
+      static_cast<std::size_t>(key.Name.data() - config.Profile.Text->data());
+  const TIniLine* line = LineAtOffset(config.Lines, offset);
+  return line != nullptr ? line->Number : 0;
+}
+
+// Each point takes the value of the first point of its name, compared as the
+// conversion step compares names.
+void FindFirstsOfName(std::vector<TConfiguredPoint>& points) {
+  std::unordered_map<std::string, std::vector<std::size_t>> byKey;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    std::vector<std::size_t>& same = byKey[CaseBlindKey(points[i].Name)];
+    points[i].TakesFrom = i;
+    for (const std::size_t at : same) {
+      if (SameNameIgnoringCase(points[at].Name, points[i].Name)) {
+        points[i].TakesFrom = at;
+        break;
+      }
+    }
+    if (points[i].TakesFrom == i) same.push_back(i);
+  }
+}
+
+void Convert(TConfiguredPoint& point) {
+  try {
+    ConvertAddress(point.Address, point.Record);
+    point.Valid = true;
+  } catch (const TUncaughtError& error) {
+    point.Error = error.Text;
+  }
+}
+
+TConfiguredList ReadList(const TConfiguration& config, const char* section) {
+  TConfiguredList list;
+  list.Section = section;
+  list.Header = FindHeader(config.Lines, section);
+  const std::vector<std::string> names = ListKeyNames(config.Profile, section, KeyListBufferSize);
+  const TProfileSection* found = FindSection(config.Profile, section);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    TConfiguredPoint& point = list.Points.emplace_back();
+    point.Name = names[i];
+    point.ListedValue = ReadValue(config.Profile, section, names[i], "", ValueBufferSize);
+    // A listing is the section's keys in file order, so entry i is its key i.
+    if (found != nullptr && i < found->ListedCount) {
+      const TProfileKey& key = config.Profile.Keys[found->FirstListed + i];
+      point.Line = KeyLine(config, key);
+      point.OwnValue = std::string(key.Value);
+    }
+  }
+  FindFirstsOfName(list.Points);
+  for (TConfiguredPoint& point : list.Points) {
+    const std::string& value = list.Points[point.TakesFrom].ListedValue;
+    point.Address = value.empty() ? std::string(DefaultAddress) : value;
+    Convert(point);
+  }
+  return list;
+}
+
+// The line index of the key line that reading ServerName finds.
+std::size_t FindServerKey(const TConfiguration& config) {
+  if (config.ServerHeader == NoHeader) return NoHeader;
+  for (std::size_t i = config.ServerHeader + 1; i < config.Lines.size(); ++i) {
+    const TIniLine& line = config.Lines[i];
+    if (line.Kind == TIniLineKind::Header) break;
+    if ((line.Kind == TIniLineKind::Key || line.Kind == TIniLineKind::NoEquals) &&
+        SameIniName(line.Name, ServerNameKey)) {
+      return i;
+    }
+  }
+  return NoHeader;
+}
+
+}  // namespace
+
+TConfiguration ReadConfiguredPoints(std::string bytes) {
+  TConfiguration config;
+  config.Utf8Bom = bytes.starts_with("\xEF\xBB\xBF");
+  config.Profile = ParseProfile(std::move(bytes));
+  config.Lines = SplitIniLines(*config.Profile.Text);
+  config.Analog = ReadList(config, AnalogSection);
+  config.Status = ReadList(config, StatusSection);
+  config.ServerName = ReadValue(config.Profile, ServerSection, ServerNameKey, "", ValueBufferSize);
+  config.ServerHeader = FindHeader(config.Lines, ServerSection);
+  config.ServerKey = FindServerKey(config);
+  return config;
+}
+
+bool TelvixAccepts(const TConfiguration& config) {
+  if (config.ServerName.empty()) return false;
+  if (config.Analog.Points.empty() && config.Status.Points.empty()) return false;
+  return FirstInvalidPoint(config) == nullptr;
+}
+
+const TConfiguredPoint* FirstInvalidPoint(const TConfiguration& config) {
+  for (const TConfiguredList* list : {&config.Analog, &config.Status}) {
+    for (const TConfiguredPoint& point : list->Points) {
+      if (!point.Valid) return &point;
+    }
+  }
+  return nullptr;
+}
+
+std::string AddressText(const TAdrRec& record) {
+  return std::to_string(record.Field1) + ":" + std::to_string(record.Field2) + ":" +
+         std::to_string(record.Field3);
+}
