@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 cmake --workflow --preset default
+# The demo snapshot of the README's quick start, shown by telvix-dump.
+cmake --build --preset demo
 cmake --workflow --preset asan
 # The Windows builds: the shipping 32-bit one is built and its imports are
 # checked; the 64-bit one runs the end-to-end suite under Wine.
