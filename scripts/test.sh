@@ -21,7 +21,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   trap 'rm -rf "$copy"' EXIT
   chmod 755 "$copy"
   cp build/default/Telvix build/default/libtmaccess.so build/default/alt/libalt_tmaccess.so \
-    build/default/telvix_e2e_tests "$copy"/
+    build/default/telvix_e2e_tests build/default/telvix-dump "$copy"/
   TELVIX_E2E_BUILD_DIR="$copy" setpriv --reuid=65534 --regid=65534 --clear-groups \
     "$copy"/telvix_e2e_tests --gtest_filter='*ReadOnly*' --gtest_brief=1
 fi
