@@ -47,9 +47,12 @@ void LoadSession() {
   session.settings = std::move(loaded.settings);
 }
 
-void Journal(const std::string& line) {
+// The line is made only when a journal is kept, so that a run without one
+// spends nothing on it.
+template <typename MakeLine>
+void Journal(MakeLine makeLine) {
   const std::string& path = session.settings.journalPath;
-  if (path.empty() || AppendJournalLine(path, line) || session.journalComplained) return;
+  if (path.empty() || AppendJournalLine(path, makeLine()) || session.journalComplained) return;
   session.journalComplained = true;
   Complain("cannot append to journal " + Quoted(path));
 }
@@ -81,7 +84,7 @@ TMACCESS_EXPORT int32_t TMACCESS_CALL tmInit(const char* server, const char* arg
   const ConnectRule* rule = FindRule(server);
   const int32_t result = rule == nullptr ? 0 : static_cast<int32_t>(rule->result);
   session.writesRecords = rule != nullptr && rule->writesRecords;
-  Journal(InitJournalLine(server, arg2, result));
+  Journal([&] { return InitJournalLine(server, arg2, result); });
   CrashNow(session.settings.crash[InitFunction]);
   return result;
 }
@@ -90,7 +93,7 @@ TMACCESS_EXPORT int32_t TMACCESS_CALL tmAnalogByList(int16_t count, TAdrRec* adr
                                                      const char* time, int32_t zero) {
   std::lock_guard<std::mutex> lock(sessionMutex);
   if (!session.loaded) LoadSession();
-  Journal(ReadJournalLine("tmAnalogByList", count, adr, rec, time, &zero));
+  Journal([&] { return ReadJournalLine("tmAnalogByList", count, adr, rec, time, &zero); });
   CrashNow(session.settings.crash[AnalogFunction]);
   WriteRecords(count, adr, rec, AnalogRecord);
   return 0;
@@ -100,7 +103,7 @@ TMACCESS_EXPORT int32_t TMACCESS_CALL tmStatusByListEx(int16_t count, TAdrRec* a
                                                        const char* time) {
   std::lock_guard<std::mutex> lock(sessionMutex);
   if (!session.loaded) LoadSession();
-  Journal(ReadJournalLine("tmStatusByListEx", count, adr, rec, time, nullptr));
+  Journal([&] { return ReadJournalLine("tmStatusByListEx", count, adr, rec, time, nullptr); });
   CrashNow(session.settings.crash[StatusFunction]);
   WriteRecords(count, adr, rec, StatusRecord);
   return 0;

@@ -147,12 +147,23 @@ std::string_view LineName(const TProfile& profile, uint32_t at) {
                                   : profile.Keys[at].Name;
 }
 
+// At least the number of lines of text: the more of LF and CR, in one pass
+// over the bytes.
+std::size_t CountLineBreaks(std::string_view text) {
+  std::size_t lf = 0;
+  std::size_t cr = 0;
+  for (const char c : text) {
+    lf += c == '\n';
+    cr += c == '\r';
+  }
+  return std::max(lf, cr);
+}
+
 class TProfileBuilder {
  public:
   // Every line may be a key, so one reservation holds all of them.
   explicit TProfileBuilder(std::string text) {
-    const std::size_t lines =
-        std::max(std::ranges::count(text, '\n'), std::ranges::count(text, '\r')) + 1;
+    const std::size_t lines = CountLineBreaks(text) + 1;
     Profile.Text = std::make_unique<const std::string>(std::move(text));
     Profile.Keys.reserve(lines);
     Profile.FirstLine.Reserve(lines);
