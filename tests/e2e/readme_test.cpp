@@ -121,5 +121,27 @@ TEST_F(ReadmeRunTest, CommandLineExamplesAskForTheMomentTheReadmeNames) {
   }
 }
 
+// The README's example of the error message is what a malformed address
+// prints, but for the offset (and the module's name on Linux).
+TEST_F(TelvixTest, TheErrorMessageExampleIsWhatAMalformedAddressPrints) {
+  const std::string readme = ReadBytes(SourceDir / "README.md");
+  const std::string head = "    Exception EConvertError in module Telvix.exe at ";
+  const std::size_t at = readme.find(head);
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream lines(readme.substr(at));
+  std::string first;
+  std::string second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  ASSERT_EQ(second.rfind("    '", 0), 0u) << second;
+  const std::string field = second.substr(5, second.find('\'', 5) - 5);
+
+  WriteIni("[Server]\r\nServerName=tm1\r\n[.TI]\r\nP=10:" + field + ":3\r\n");
+  const TRunResult result = Run({Out.string()});
+
+  EXPECT_EQ(result.ExitCode, 1);
+  ExpectUncaughtMessage(result.Stdout, "EConvertError", ProgramName(), second.substr(4));
+}
+
 }  // namespace
 }  // namespace e2e
