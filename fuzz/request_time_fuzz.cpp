@@ -28,14 +28,14 @@ std::array<std::string, 6> Fields(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string spec(reinterpret_cast<const char*>(data), size);
-  const std::string time = BuildRequestTime(spec);
-  if (spec.empty()) {
+  const std::string timeSpec(reinterpret_cast<const char*>(data), size);
+  const std::string time = BuildRequestTime(timeSpec);
+  if (timeSpec.empty()) {
     FUZZ_CHECK(time.empty());
     return 0;
   }
 
-  const auto f = Fields(spec);
+  const auto f = Fields(timeSpec);
   FUZZ_CHECK(time == f[3] + "." + f[4] + "." + f[5] + " " + f[0] + ":" + f[1] + ":" + f[2]);
 
   // The fixed punctuation stands where the field lengths put it, and the
@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Text after the sixth colon is not used.
   std::size_t sixth = std::string::npos;
   for (std::size_t n = 0, from = 0; n < f.size(); ++n, from = sixth + 1) {
-    sixth = spec.find(':', from);
+    sixth = timeSpec.find(':', from);
     if (sixth == std::string::npos) break;
   }
-  if (sixth != std::string::npos) FUZZ_CHECK(BuildRequestTime(spec.substr(0, sixth)) == time);
+  if (sixth != std::string::npos) FUZZ_CHECK(BuildRequestTime(timeSpec.substr(0, sixth)) == time);
   return 0;
 }
