@@ -15,14 +15,24 @@ cmake --preset win32 && cmake --build --preset win32
 cmake --preset win64 && cmake --build --preset win64
 ctest --preset wine
 # The read-only cases skip as root; run them once more as an unprivileged
-# user, from a copy of the build that user can read wherever the tree lies.
+# user, from a copy of the builds that user can read wherever the tree lies:
+# the Linux build, then the Windows one under Wine in a prefix of that user's.
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   copy=$(mktemp -d)
   trap 'rm -rf "$copy"' EXIT
-  chmod 755 "$copy"
+  mkdir -p "$copy/win64/alt" "$copy/home"
   cp build/default/Telvix build/default/libtmaccess.so build/default/alt/libalt_tmaccess.so \
-    build/default/telvix_e2e_tests build/default/telvix-dump "$copy"/
-  TELVIX_E2E_BUILD_DIR="$copy" setpriv --reuid=65534 --regid=65534 --clear-groups \
+    build/default/telvix_e2e_tests build/default/telvix-dump scripts/wine-prefix.sh "$copy"/
+  cp build/win64/Telvix.exe build/win64/tmaccess.dll build/win64/telvix-dump.exe "$copy/win64/"
+  cp build/win64/alt/alt_tmaccess.dll build/win64/alt/launch_exact.exe "$copy/win64/alt/"
+  chmod -R a+rX "$copy"
+  chown 65534:65534 "$copy/home"
+  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$copy/home")
+  TELVIX_E2E_BUILD_DIR="$copy" "${as_nobody[@]}" \
+    "$copy"/telvix_e2e_tests --gtest_filter='*ReadOnly*' --gtest_brief=1
+  "${as_nobody[@]}" bash "$copy/wine-prefix.sh" "$copy/home/wine-prefix"
+  TELVIX_E2E_TARGET=win64 TELVIX_E2E_WIN_DIR="$copy/win64" WINEPREFIX="$copy/home/wine-prefix" \
+    WINEDEBUG=-all "${as_nobody[@]}" \
     "$copy"/telvix_e2e_tests --gtest_filter='*ReadOnly*' --gtest_brief=1
 fi
 # A short pass of every fuzz target from its seed corpus.
