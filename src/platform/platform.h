@@ -26,8 +26,13 @@ std::string ExecutablePath();
 // The arguments after the program's name, up to the first empty one.
 std::vector<std::string> ProgramArguments();
 
-// Key names of a section of the INI file, as a 4 MiB listing buffer returns
-// them, up to the first empty name; a name that does not fit whole is left out.
+// The buffers of the two profile look-ups: 4 MiB for a listing of key names,
+// 2048 bytes (2047 characters and the NUL) for a value.
+inline constexpr std::size_t ProfileKeyListBufferSize = 4194304;
+inline constexpr std::size_t ProfileValueBufferSize = 2048;
+
+// Key names of a section of the INI file, as the listing buffer returns them,
+// up to the first empty name; a name that does not fit whole is left out.
 std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
                                              const std::string& section);
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-// The buffers Telvix hands to the profile calls.
-constexpr std::size_t KeyListBufferSize = 4194304;
-constexpr std::size_t ValueBufferSize = 2048;
-
 // The line index of the first header of section, or NoHeader.
 std::size_t FindHeader(const std::vector<TIniLine>& lines, std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -66,12 +62,13 @@ TConfiguredList ReadList(const TConfiguration& config, const char* section) {
   TConfiguredList list;
   list.Section = section;
   list.Header = FindHeader(config.Lines, section);
-  const std::vector<std::string> names = ListKeyNames(config.Profile, section, KeyListBufferSize);
+  const std::vector<std::string> names =
+      ListKeyNames(config.Profile, section, ProfileKeyListBufferSize);
   const TProfileSection* found = FindSection(config.Profile, section);
   for (std::size_t i = 0; i < names.size(); ++i) {
     TConfiguredPoint& point = list.Points.emplace_back();
     point.Name = names[i];
-    point.ListedValue = ReadValue(config.Profile, section, names[i], "", ValueBufferSize);
+    point.ListedValue = ReadValue(config.Profile, section, names[i], "", ProfileValueBufferSize);
     // A listing is the section's keys in file order, so entry i is its key i.
     if (found != nullptr && i < found->ListedCount) {
       const TProfileKey& key = config.Profile.Keys[found->FirstListed + i];
@@ -111,7 +108,8 @@ TConfiguration ReadConfiguredPoints(std::string bytes) {
   config.Lines = SplitIniLines(*config.Profile.Text);
   config.Analog = ReadList(config, AnalogSection);
   config.Status = ReadList(config, StatusSection);
-  config.ServerName = ReadValue(config.Profile, ServerSection, ServerNameKey, "", ValueBufferSize);
+  config.ServerName =
+      ReadValue(config.Profile, ServerSection, ServerNameKey, "", ProfileValueBufferSize);
   config.ServerHeader = FindHeader(config.Lines, ServerSection);
   config.ServerKey = FindServerKey(config);
   return config;

@@ -6,12 +6,13 @@
 
 #include "config/address.h"
 #include "config/configuration.h"
+#include "platform/platform.h"
 #include "telvix-dump/config_findings.h"
 #include "telvix-dump/cp1251_text.h"
 
 namespace {
 
-constexpr std::size_t MaxValueLength = 2047;  // what the 2048-byte value buffer holds
+constexpr std::size_t MaxValueLength = ProfileValueBufferSize - 1;  // the value buffer's NUL
 constexpr int32_t MaxStoredField = 0xFFFF;
 
 struct TAddressFields {

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The buffers the program hands to the profile calls.
-constexpr std::size_t KeyListBufferSize = 4194304;
-constexpr std::size_t ValueBufferSize = 2048;
-
 // Bytes of a regular file; anything else (missing, a directory, a FIFO, a
 // device, unreadable) reads as an empty file, as a missing INI does on Windows.
 std::string ReadRegularFile(const std::string& path) {
@@ -52,10 +48,10 @@ const TProfile& ProfileAt(const std::string& path) {
 
 std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
                                              const std::string& section) {
-  return ListKeyNames(ProfileAt(iniPath), section, KeyListBufferSize);
+  return ListKeyNames(ProfileAt(iniPath), section, ProfileKeyListBufferSize);
 }
 
 std::string ReadProfileValue(const std::string& iniPath, const std::string& section,
                              const std::string& key) {
-  return ReadValue(ProfileAt(iniPath), section, key, "", ValueBufferSize);
+  return ReadValue(ProfileAt(iniPath), section, key, "", ProfileValueBufferSize);
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr DWORD KeyListBufferSize = 4194304;
-constexpr DWORD ValueBufferSize = 2048;
+constexpr DWORD KeyListBufferSize = ProfileKeyListBufferSize;
+constexpr DWORD ValueBufferSize = ProfileValueBufferSize;
 
 // A default no value can hold, to tell a missing key from an empty one.
 constexpr char MissingMark[] = "\x01";
