@@ -35,17 +35,26 @@ std::string_view EntryValue(const std::string& entry) {
 
 }  // namespace
 
-void ConvertEntries(const std::vector<std::string>& entries, TAdr& addresses) {
-  // The first entry of each name, found while converting: one probe per entry.
+std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& names) {
   TNameIndex firstOfName;
-  firstOfName.Reserve(entries.size());
+  firstOfName.Reserve(names.size());
+  std::vector<std::size_t> firsts(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string name(names[i]);
+    firsts[i] = firstOfName.FindOrAdd(
+        HashBytes(CaseBlindKey(name)), static_cast<uint32_t>(i),
+        [&](uint32_t at) { return SameNameIgnoringCase(std::string(names[at]), name); });
+  }
+  return firsts;
+}
+
+void ConvertEntries(const std::vector<std::string>& entries, TAdr& addresses) {
+  std::vector<std::string_view> names;
+  names.reserve(entries.size());
+  for (const std::string& entry : entries) names.push_back(EntryName(entry));
+  const std::vector<std::size_t> firsts = FirstOfEachName(names);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string name(EntryName(entries[i]));
-    const std::size_t first = firstOfName.FindOrAdd(
-        HashBytes(CaseBlindKey(name)), static_cast<uint32_t>(i), [&](uint32_t at) {
-          return SameNameIgnoringCase(std::string(EntryName(entries[at])), name);
-        });
-    const std::string_view value = EntryValue(entries[first]);
+    const std::string_view value = EntryValue(entries[firsts[i]]);
     ConvertAddress(value.empty() ? std::string_view(DefaultAddress) : value, addresses[i]);
   }
 }

@@ -2,7 +2,9 @@
 // INI file beside the executable.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/run_values.h"
@@ -21,6 +23,11 @@ inline constexpr const char* DefaultAddress = "0:1:1";
 // converts every address, ".TI" first (a malformed one raises the conversion
 // error).
 void ReadConfiguration(TRunValues& run);
+
+// For each name, the position of the first name of the list that equals it
+// without regard to case, as the conversion step compares names: its own
+// position when it is that first. One index probe per name.
+std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& names);
 
 // Fills addresses from entries: each entry takes the value of the first entry
 // of the list whose name equals its own without regard to case.

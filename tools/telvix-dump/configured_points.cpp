@@ -1,7 +1,5 @@
 #include "telvix-dump/configured_points.h"
 
-#include <unordered_map>
-
 #include "config/address.h"
 #include "config/configuration.h"
 #include "platform/platform.h"
@@ -32,21 +30,14 @@ std::size_t KeyLine(const TConfiguration& config, const TProfileKey& key) {
   return line != nullptr ? line->Number : 0;
 }
 
-// Each point takes the value of the first point of its name, compared as the
-// conversion step compares names.
+// Each point takes the value of the first point of its name, found as the
+// conversion step finds it.
 void FindFirstsOfName(std::vector<TConfiguredPoint>& points) {
-  std::unordered_map<std::string, std::vector<std::size_t>> byKey;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    std::vector<std::size_t>& same = byKey[CaseBlindKey(points[i].Name)];
-    points[i].TakesFrom = i;
-    for (const std::size_t at : same) {
-      if (SameNameIgnoringCase(points[at].Name, points[i].Name)) {
-        points[i].TakesFrom = at;
-        break;
-      }
-    }
-    if (points[i].TakesFrom == i) same.push_back(i);
-  }
+  std::vector<std::string_view> names;
+  names.reserve(points.size());
+  for (const TConfiguredPoint& point : points) names.push_back(point.Name);
+  const std::vector<std::size_t> firsts = FirstOfEachName(names);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i].TakesFrom = firsts[i];
 }
 
 void Convert(TConfiguredPoint& point) {
