@@ -8,25 +8,25 @@
 
 #include "run/cp1251.h"
 
+// Space, tab and vertical tab are blanks on Windows; form feed and 0x1A (the
+// old end-of-file mark) are blanks in Wine, and nothing says Windows differs.
+bool IsProfileBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
 namespace {
 
 constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
 
-// Space, tab and vertical tab are blanks on Windows; form feed and 0x1A (the
-// old end-of-file mark) are blanks in Wine, and nothing says Windows differs.
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
-}
-
 std::string_view TrimLeft(std::string_view text) {
   std::size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
+  while (start < text.size() && IsProfileBlank(text[start])) ++start;
   return text.substr(start);
 }
 
 std::string_view TrimRight(std::string_view text) {
   std::size_t end = text.size();
-  while (end > 0 && IsBlank(text[end - 1])) --end;
+  while (end > 0 && IsProfileBlank(text[end - 1])) --end;
   return text.substr(0, end);
 }
 
@@ -45,14 +45,6 @@ char FoldAscii(char c) {
 
 uint64_t FoldedHash(std::string_view name) {
   return HashBytes(name, FoldAscii);
-}
-
-bool SameFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -191,7 +183,7 @@ class TProfileBuilder {
     const std::string_view name = CutAtNul(Trim(afterBracket.substr(0, afterBracket.find(']'))));
     const auto next = static_cast<uint32_t>(Profile.Sections.size());
     const uint32_t found = Profile.FirstSection.FindOrAdd(FoldedHash(name), next, [&](uint32_t at) {
-      return SameFolded(Profile.Sections[at].Name, name);
+      return SameProfileName(Profile.Sections[at].Name, name);
     });
     if (found != next) {
       Current = NoSection;
@@ -208,7 +200,7 @@ class TProfileBuilder {
   void Index(std::string_view name, uint32_t position) {
     const TProfileSection& section = Profile.Sections[Current];
     Profile.FirstLine.FindOrAdd(LineHash(Current, name), position, [&](uint32_t at) {
-      return IsLineOf(section, at) && SameFolded(LineName(Profile, at), name);
+      return IsLineOf(section, at) && SameProfileName(LineName(Profile, at), name);
     });
   }
 
@@ -250,8 +242,9 @@ std::string_view CallerName(std::string_view name) {
 
 const TProfileSection* FindSection(const TProfile& profile, std::string_view section) {
   const std::string_view name = CallerName(section);
-  const uint32_t at = profile.FirstSection.Find(
-      FoldedHash(name), [&](uint32_t i) { return SameFolded(profile.Sections[i].Name, name); });
+  const uint32_t at = profile.FirstSection.Find(FoldedHash(name), [&](uint32_t i) {
+    return SameProfileName(profile.Sections[i].Name, name);
+  });
   return at == TNameIndex::None ? nullptr : &profile.Sections[at];
 }
 
@@ -344,11 +337,19 @@ std::string ReadValue(const TProfile& profile, std::string_view section, std::st
     const std::string_view name = CallerName(key);
     const auto sectionNumber = static_cast<std::size_t>(found - profile.Sections.data());
     const uint32_t at = profile.FirstLine.Find(LineHash(sectionNumber, name), [&](uint32_t i) {
-      return IsLineOf(*found, i) && SameFolded(LineName(profile, i), name);
+      return IsLineOf(*found, i) && SameProfileName(LineName(profile, i), name);
     });
     if (at < TProfile::Unvalued) text = profile.Keys[at].Value;
   }
   // Windows returns a value of 65536 characters or more with its length taken
   // modulo 65536, a silent corruption; here a long value is cut like any other.
   return std::string(text.substr(0, bufferSize - 1));
+}
+
+bool SameProfileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
 }

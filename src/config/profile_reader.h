@@ -96,6 +96,13 @@ struct TProfile {
   TNameIndex FirstLine;                         // section and folded name -> its first line
 };
 
+// A blank of the line rules: space, tab, vertical tab, form feed or 0x1A.
+bool IsProfileBlank(char c);
+
+// Whether two section or key names match: ASCII letters without regard to
+// case, every other byte exactly.
+bool SameProfileName(std::string_view a, std::string_view b);
+
 // Parses the bytes of a whole file.
 TProfile ParseProfile(std::string bytes);
 

@@ -10,14 +10,14 @@ namespace {
 // The line index of the first header of section, or NoHeader.
 std::size_t FindHeader(const std::vector<TIniLine>& lines, std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].Kind == TIniLineKind::Header && SameIniName(lines[i].Name, section)) return i;
+    if (lines[i].Kind == TIniLineKind::Header && SameProfileName(lines[i].Name, section)) return i;
   }
   return NoHeader;
 }
 
 const TProfileSection* FindSection(const TProfile& profile, std::string_view section) {
   for (const TProfileSection& found : profile.Sections) {
-    if (SameIniName(found.Name, section)) return &found;
+    if (SameProfileName(found.Name, section)) return &found;
   }
   return nullptr;
 }
@@ -83,7 +83,7 @@ std::size_t FindServerKey(const TConfiguration& config) {
     const TIniLine& line = config.Lines[i];
     if (line.Kind == TIniLineKind::Header) break;
     if ((line.Kind == TIniLineKind::Key || line.Kind == TIniLineKind::NoEquals) &&
-        SameIniName(line.Name, ServerNameKey)) {
+        SameProfileName(line.Name, ServerNameKey)) {
       return i;
     }
   }

@@ -2,29 +2,22 @@
 
 #include <algorithm>
 
+#include "config/profile_reader.h"
+
 namespace {
 
-// The reader's blanks: space, tab, vertical tab, form feed and 0x1A.
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
-}
-
 std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsProfileBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsProfileBlank(text.front())) text.remove_prefix(1);
   return TrimRight(text);
 }
 
 std::string_view CutAtNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
-}
-
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 void Classify(TIniLine& line) {
@@ -61,7 +54,7 @@ void LinkHeaders(std::vector<TIniLine>& lines) {
       continue;
     }
     const auto first = std::find_if(firsts.begin(), firsts.end(), [&](std::size_t at) {
-      return SameIniName(lines[at].Name, line.Name);
+      return SameProfileName(lines[at].Name, line.Name);
     });
     if (first == firsts.end()) {
       firsts.push_back(i);
@@ -102,10 +95,4 @@ const TIniLine* LineAtOffset(const std::vector<TIniLine>& lines, std::size_t off
                        [](std::size_t value, const TIniLine& line) { return value < line.Offset; });
   if (after == lines.begin()) return nullptr;
   return &*(after - 1);
-}
-
-bool SameIniName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldAscii(x) == FoldAscii(y);
-         });
 }

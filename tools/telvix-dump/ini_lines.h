@@ -40,7 +40,3 @@ std::vector<TIniLine> SplitIniLines(std::string_view text);
 
 // The line that holds the byte at offset; lines must come from SplitIniLines.
 const TIniLine* LineAtOffset(const std::vector<TIniLine>& lines, std::size_t offset);
-
-// Names as the reader matches them: ASCII letters without regard to case,
-// every other byte exactly.
-bool SameIniName(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/configuration.h"
+#include "config/profile_reader.h"
 #include "telvix-dump/config_findings.h"
 #include "telvix-dump/cp1251_text.h"
 
@@ -11,8 +12,8 @@ namespace {
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 bool IsTelvixSection(std::string_view name) {
-  return SameIniName(name, ServerSection) || SameIniName(name, AnalogSection) ||
-         SameIniName(name, StatusSection);
+  return SameProfileName(name, ServerSection) || SameProfileName(name, AnalogSection) ||
+         SameProfileName(name, StatusSection);
 }
 
 std::string SectionText(std::string_view name) {
@@ -85,8 +86,8 @@ void SectionLineFindings(const TConfiguration& config, std::size_t i,
         line, section + " " + QuotedText(line.Text) + " has no '=': it is no key and is ignored"));
     return;
   }
-  if (line.Kind != TIniLineKind::Key || !SameIniName(header.Name, ServerSection)) return;
-  if (!SameIniName(line.Name, ServerNameKey)) {
+  if (line.Kind != TIniLineKind::Key || !SameProfileName(header.Name, ServerSection)) return;
+  if (!SameProfileName(line.Name, ServerNameKey)) {
     findings.push_back(Warning(line, section + " " + QuotedText(line.Name) +
                                          " is not read by Telvix, which reads only ServerName"));
   } else if (i != config.ServerKey && config.ServerKey != NoHeader) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::size_t TIRecordSize = 4;
-
 // TI holds each value's bytes as the server sent them: little-endian.
 uint32_t LittleEndianAt(const std::string& bytes, std::size_t offset) {
   uint32_t value = 0;

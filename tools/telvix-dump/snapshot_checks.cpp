@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "config/configuration.h"
 #include "run/messages.h"
 #include "telvix-dump/exit_codes.h"
 
 namespace {
-
-constexpr std::size_t TIRecordSize = 4;
 
 // A DTI of garbage would give a line per byte; the first few say enough.
 constexpr std::size_t MaxNamedQualityBytes = 10;
@@ -120,11 +119,11 @@ TSnapshotReport CheckSnapshot(const TSnapshotFiles& files,
   }
   if (dti) CheckQualityBytes(*files.DTI, problems);
   if (counts && ti) {
-    CheckConfiguredCount(analog, counts->Analog, "TI", "analog values", ".TI", problems);
+    CheckConfiguredCount(analog, counts->Analog, "TI", "analog values", AnalogSection, problems);
   }
   if (counts && ts) {
-    CheckConfiguredCount(PointCount(files.TS, 1), counts->Status, "TS", "status values", ".TS",
-                         problems);
+    CheckConfiguredCount(PointCount(files.TS, 1), counts->Status, "TS", "status values",
+                         StatusSection, problems);
   }
   return report;
 }

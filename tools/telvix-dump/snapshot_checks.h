@@ -10,6 +10,9 @@
 #include "telvix-dump/snapshot_files.h"
 #include "telvix-dump/status_text.h"
 
+// The size of a TI record: one analog value.
+inline constexpr std::size_t TIRecordSize = 4;
+
 // The number of points of each list in the configuration the snapshot was
 // taken with.
 struct TConfiguredCounts {
