@@ -163,20 +163,20 @@ void TelvixTest::ExpectOkIsACompleteSnapshot() {
 #endif
 }
 
-TRunResult TelvixTest::RunDump(const std::vector<std::string>& args) {
-  std::vector<std::string> command;
+TRunResult TelvixTest::RunDump([[maybe_unused]] const std::vector<std::string>& args) {
 #ifdef TELVIX_DUMP_EXE
+  std::vector<std::string> command;
   if (OnWindows()) {
     command = {WineLoader(), WindowsBuilt("telvix-dump.exe").string()};
   } else {
     command = {BuiltFile(TELVIX_DUMP_EXE).string()};
   }
+  command.insert(command.end(), args.begin(), args.end());
+  return Launch(command, TStdout::Pipe);
 #else
   ADD_FAILURE() << "this suite is built without telvix-dump";
   return {};
 #endif
-  command.insert(command.end(), args.begin(), args.end());
-  return Launch(command, TStdout::Pipe);
 }
 
 void TelvixTest::TearDown() {
