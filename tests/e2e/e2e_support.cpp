@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 #ifndef TELVIX_WIN64_DIR
 #define TELVIX_WIN64_DIR ""
 #endif
+#ifndef TELVIX_WIN32_DIR
+#define TELVIX_WIN32_DIR ""
+#endif
 #ifndef TELVIX_WINE_PREFIX
 #define TELVIX_WINE_PREFIX ""
 #endif
@@ -68,10 +71,18 @@ void Drain(int outFd, int errFd, TRunResult& result, pid_t child) {
   }
 }
 
-// The 64-bit Wine loader; there is no 32-bit Wine on these machines.
+// The build named by TELVIX_E2E_TARGET: win32, win64, or the Linux one.
+std::string Target() {
+  const char* target = std::getenv("TELVIX_E2E_TARGET");
+  return target != nullptr ? target : "";
+}
+
+// The Wine loader of the build's kind: a 32-bit program runs under the 32-bit
+// loader in the same 64-bit prefix, as under 64-bit Windows.
 const char* WineLoader() {
   const char* loader = std::getenv("TELVIX_E2E_WINE");
-  return loader != nullptr && *loader != '\0' ? loader : "/usr/lib/wine/wine64";
+  if (loader != nullptr && *loader != '\0') return loader;
+  return OnWin32() ? "/usr/lib/wine/wine" : "/usr/lib/wine/wine64";
 }
 
 // A setting from the environment, or the build's default.
@@ -82,14 +93,18 @@ std::string Setting(const char* name, const char* fallback) {
 
 // A file of the Windows build under test.
 fs::path WindowsBuilt(const std::string& name) {
-  return fs::path(Setting("TELVIX_E2E_WIN_DIR", TELVIX_WIN64_DIR)) / name;
+  const char* dir = OnWin32() ? TELVIX_WIN32_DIR : TELVIX_WIN64_DIR;
+  return fs::path(Setting("TELVIX_E2E_WIN_DIR", dir)) / name;
 }
 
 }  // namespace
 
 bool OnWindows() {
-  const char* target = std::getenv("TELVIX_E2E_TARGET");
-  return target != nullptr && std::string(target) == "win64";
+  return Target() == "win64" || OnWin32();
+}
+
+bool OnWin32() {
+  return Target() == "win32";
 }
 
 std::string ProgramName() {

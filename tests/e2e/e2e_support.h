@@ -12,9 +12,13 @@
 
 namespace e2e {
 
-// The build under test: the Linux one, or with TELVIX_E2E_TARGET=win64 the
-// 64-bit Windows build in TELVIX_E2E_WIN_DIR, run under Wine.
+// The build under test: the Linux one, or with TELVIX_E2E_TARGET=win64 or
+// win32 the 64-bit or the 32-bit Windows build in TELVIX_E2E_WIN_DIR (by
+// default the build of that preset), run under Wine.
 bool OnWindows();
+
+// The 32-bit Windows build, the one users run.
+bool OnWin32();
 
 // File names of the program and of the access library in the build under test.
 std::string ProgramName();

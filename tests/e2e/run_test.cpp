@@ -255,10 +255,11 @@ TEST_P(LibraryFaultTest, EndsWithTheMessageNamingTheLibrary) {
   WriteSim(GetParam().Sim);
   WriteBytes(Out / "TYPE", "earlier TYPE");
   const TRunResult result = Run({Out.string()});
-  if (OnWindows() && std::string(GetParam().Kind) == "StackOverflow") {
-    // Wine 8 ends a process whose stack overflows without calling its
+  if (OnWindows() && !OnWin32() && std::string(GetParam().Kind) == "StackOverflow") {
+    // 64-bit Wine 8 ends a process whose stack overflows without calling its
     // unhandled-exception filter (a program with nothing but such a filter
-    // shows the same), so no message can follow; Windows calls the filter.
+    // shows the same), so no message can follow. Windows and 32-bit Wine
+    // call the filter, and the message follows.
     EXPECT_NE(result.ExitCode, 0);
     EXPECT_EQ(result.Stdout, "");
     EXPECT_EQ(ReadBytes(Out / "TYPE"), "earlier TYPE");
