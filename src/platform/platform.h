@@ -87,11 +87,14 @@ void TryDeleteFile(const std::string& path);
 // false when no loaded module holds the address.
 bool DescribeCodeAddress(const void* address, char* moduleName, size_t capacity, uint32_t& offset);
 
-// Offers an error the program raised, at address, to the system's last-chance
-// filter before the program's own message. Returns when that message is to
-// follow; when the filter wants the search for a handler to go on, the system
-// ends the process and this never returns. Linux has no such filter.
-void OfferToLastChanceFilter(const void* address);
+// Hands an error the program raised at address to the system's last-chance
+// filter, the way a fault reaches it. On Windows it is raised as an exception
+// that the program's top-level filter decides on, as for a fault: this never
+// returns, and either the system ends the process its own way or the program's
+// message follows from there. Returns at once where the program's own message
+// is to follow here: under a debugger, and on Linux, which has no such filter.
+void OfferToLastChanceFilter(const char* kind, const char* text, size_t textLength,
+                             const void* address);
 
 // Writes bytes to standard output unconverted; failures are ignored.
 // Async-signal-safe.

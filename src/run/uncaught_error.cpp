@@ -92,12 +92,17 @@ void EndWithUncaughtError(const char* kind, const char* module, uint32_t offset,
   ExitProcessNow(1);
 }
 
-void ReportUncaughtError(const TUncaughtError& error) {
-  OfferToLastChanceFilter(error.Address);
+void EndWithUncaughtErrorAt(const char* kind, const void* address, const char* text,
+                            std::size_t textLength) {
   char module[256];
   uint32_t offset = 0;
-  if (!DescribeCodeAddress(error.Address, module, sizeof module, offset)) {
+  if (!DescribeCodeAddress(address, module, sizeof module, offset)) {
     std::strcpy(module, UnknownModule);
   }
-  EndWithUncaughtError(error.Kind, module, offset, error.Text.data(), error.Text.size());
+  EndWithUncaughtError(kind, module, offset, text, textLength);
+}
+
+void ReportUncaughtError(const TUncaughtError& error) {
+  OfferToLastChanceFilter(error.Kind, error.Text.data(), error.Text.size(), error.Address);
+  EndWithUncaughtErrorAt(error.Kind, error.Address, error.Text.data(), error.Text.size());
 }

@@ -56,5 +56,11 @@ std::size_t FormatUncaughtMessage(char* out, const char* kind, const char* modul
 [[noreturn]] void EndWithUncaughtError(const char* kind, const char* module, uint32_t offset,
                                        const char* text, std::size_t textLength);
 
-// Ends the run for an error caught at the top of the program.
+// The same for an error that arose at address, naming the loaded module that
+// holds it ("?" when none does). Async-signal-safe.
+[[noreturn]] void EndWithUncaughtErrorAt(const char* kind, const void* address, const char* text,
+                                         std::size_t textLength);
+
+// Ends the run for an error caught at the top of the program: the system's
+// last-chance filter has its say first, where there is one.
 [[noreturn]] void ReportUncaughtError(const TUncaughtError& error);

@@ -91,13 +91,12 @@ std::string Setting(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-// A file of the Windows build under test.
+}  // namespace
+
 fs::path WindowsBuilt(const std::string& name) {
   const char* dir = OnWin32() ? TELVIX_WIN32_DIR : TELVIX_WIN64_DIR;
   return fs::path(Setting("TELVIX_E2E_WIN_DIR", dir)) / name;
 }
-
-}  // namespace
 
 bool OnWindows() {
   return Target() == "win64" || OnWin32();
@@ -287,6 +286,11 @@ TRunResult TelvixTest::Launch(const std::vector<std::string>& command, TStdout o
   }
   if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
   return result;
+}
+
+void TelvixTest::UseLibrary(const fs::path& library) const {
+  fs::remove(Bin / LibraryName());
+  fs::copy_file(library, Bin / LibraryName());
 }
 
 void TelvixTest::WriteIni(const std::string& text) const {

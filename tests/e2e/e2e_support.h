@@ -24,6 +24,9 @@ bool OnWin32();
 std::string ProgramName();
 std::string LibraryName();
 
+// A file of the Windows build under test, by its path in the build folder.
+std::filesystem::path WindowsBuilt(const std::string& name);
+
 // The second access library of the build under test (connects "alt-server").
 std::filesystem::path AltLibrary();
 
@@ -64,6 +67,10 @@ class TelvixTest : public testing::Test {
 
   // Runs command (program and arguments) from the root directory.
   TRunResult Launch(const std::vector<std::string>& command, TStdout out);
+
+  // Puts a copy of library beside the program in place of the stand-in. The
+  // stand-in there is a hard link to the build's own, so it is unlinked first.
+  void UseLibrary(const std::filesystem::path& library) const;
 
   void WriteIni(const std::string& text) const;
   // A valid configuration: server "tm1", analog and status points.

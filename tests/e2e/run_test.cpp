@@ -311,8 +311,7 @@ TEST_F(TelvixTest, WithStandardOutputClosedTheMessageLandsInNoFile) {
 TEST_F(TelvixTest, TheLibraryBesideTheExecutableIsTheOneUsed) {
   WriteIni("[Server]\nServerName=alt-server\n[.TI]\nA=1:1:1\n");
   WriteSim("connect tm1\n");  // the stand-in would refuse alt-server
-  fs::remove(Bin / LibraryName());
-  fs::copy_file(AltLibrary(), Bin / LibraryName());
+  UseLibrary(AltLibrary());
   EXPECT_EQ(Run({Out.string()}).ExitCode, 0);
   EXPECT_EQ(ReadBytes(Out / "TYPE"), OkBytes());
 }

@@ -1,6 +1,8 @@
 // What only the Windows build has: the command line split by the program
 // itself, the fallback status path by the executable's name, sharing
 // violations, Windows paths and the last-chance filter. Run under Wine.
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "e2e_support.h"
@@ -176,6 +178,107 @@ TEST_F(WindowsTest, ErrorsPassTheLastChanceFilterBeforeTheMessage) {
   EXPECT_NE(result.WineReports.find("page fault"), std::string::npos) << result.WineReports;
   ExpectUncaughtMessage(result.Stdout, "EAccessViolation", LibraryName(), "Access violation.");
 }
+
+// Every exception that reaches no handler ends with the message: the faults
+// of the table by their own kinds, every other code by the general kind, with
+// the code in its text. One raised by software names the library that raised
+// it, not the system module RaiseException lies in.
+struct RaisedCase {
+  const char* Name;
+  const char* Raise;  // what the raising library does
+  const char* Kind;
+  const char* Text;
+};
+
+void PrintTo(const RaisedCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class RaisedExceptionTest : public WindowsTest, public testing::WithParamInterface<RaisedCase> {};
+
+TEST_P(RaisedExceptionTest, EndsWithTheMessageNamingTheLibrary) {
+  const RaisedCase& c = GetParam();
+  UseLibrary(WindowsBuilt("alt/raising_tmaccess.dll"));
+  Env["TELVIX_RAISE"] = c.Raise;
+  WriteBytes(Out / "TYPE", "earlier");
+  const TRunResult result = Run({WindowsPath(Out)});
+  EXPECT_EQ(result.ExitCode, 1);
+  ExpectUncaughtMessage(result.Stdout, c.Kind, LibraryName(), c.Text);
+  // The earlier status file went before the first read; none follows.
+  EXPECT_FALSE(fs::exists(Out / "TYPE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RaisedExceptionTest,
+    testing::Values(
+        RaisedCase{"Breakpoint", "breakpoint", "ESystemException", "Exception code 0x80000003."},
+        RaisedCase{"SseFaults", "sse-faults", "ESystemException", "Exception code 0xC00002B4."},
+        RaisedCase{"ForeignCxxException", "cxx", "ESystemException", "Exception code 0xE06D7363."},
+        RaisedCase{"LibrarysOwnCode", "own", "ESystemException", "Exception code 0xE0424C31."}),
+    [](const testing::TestParamInfo<RaisedCase>& info) { return info.param.Name; });
+
+// A real SSE division by zero with the trap unmasked: a 32-bit process gets
+// STATUS_FLOAT_MULTIPLE_TRAPS, a 64-bit one the plain division fault, under
+// Wine as under 64-bit Windows.
+TEST_F(WindowsTest, AnSseDivisionByZeroEndsWithTheMessageOfItsCode) {
+  UseLibrary(WindowsBuilt("alt/raising_tmaccess.dll"));
+  Env["TELVIX_RAISE"] = "sse-divide";
+  const TRunResult result = Run({WindowsPath(Out)});
+  EXPECT_EQ(result.ExitCode, 1);
+  if (OnWin32()) {
+    ExpectUncaughtMessage(result.Stdout, "ESystemException", LibraryName(),
+                          "Exception code 0xC00002B5.");
+  } else {
+    ExpectUncaughtMessage(result.Stdout, "EZeroDivide", LibraryName(),
+                          "Floating point division by zero.");
+  }
+}
+
+// With a debugger registered that attaches, the system's last-chance filter
+// wants the search for a handler to go on: the program adds nothing, and the
+// system ends the process with the exception's code, for the program's own
+// errors and for faults alike. The debugger records what it saw in
+// bin/debugger.txt. Wine's exit status is the low byte of the code; Windows
+// gives the whole code.
+struct SearchGoesOnCase {
+  const char* Name;
+  const char* Ini;
+  const char* Sim;
+  uint32_t Code;
+};
+
+void PrintTo(const SearchGoesOnCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class SearchGoesOnTest : public WindowsTest,
+                         public testing::WithParamInterface<SearchGoesOnCase> {};
+
+TEST_P(SearchGoesOnTest, TheSystemEndsTheProcess) {
+  const SearchGoesOnCase& c = GetParam();
+  Env["WINEPREFIX"] = TELVIX_WINE_DEBUGGER_PREFIX;
+  WriteIni(c.Ini);
+  WriteSim(c.Sim);
+  WriteBytes(Out / "TYPE", "earlier");
+  const TRunResult result = Run({WindowsPath(Out)});
+  EXPECT_EQ(result.Stdout, "");
+  EXPECT_EQ(result.ExitCode, static_cast<int>(c.Code & 0xFF));
+  char code[9];
+  std::snprintf(code, sizeof code, "%08X", c.Code);
+  EXPECT_EQ(ReadBytes(Bin / "debugger.txt"), std::string("started\nlast chance ") + code +
+                                                 "\nexited " + std::to_string(c.Code) + "\n");
+  EXPECT_EQ(ReadBytes(Out / "TYPE"), "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SearchGoesOnTest,
+    testing::Values(SearchGoesOnCase{"ConversionError",
+                                     "[Server]\r\nServerName=tm1\r\n[.TI]\r\nA=1:x:3\r\n",
+                                     "connect tm1\n", 0xE0544C58},
+                    SearchGoesOnCase{"LibraryFault",
+                                     "[Server]\r\nServerName=tm1\r\n[.TI]\r\nA=1:2:3\r\n",
+                                     "connect tm1\ncrash tmInit segv\n", 0xC0000005}),
+    [](const testing::TestParamInfo<SearchGoesOnCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace e2e

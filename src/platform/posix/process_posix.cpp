@@ -150,12 +150,7 @@ TFaultDescription DescribeFault(int signal, const siginfo_t* info) {
 void OnFault(int signal, siginfo_t* info, void* context) {
   InFaultHandler = 1;
   const TFaultDescription fault = DescribeFault(signal, info);
-  char module[128];
-  uint32_t offset = 0;
-  if (!DescribeCodeAddress(ProgramCounter(context), module, sizeof module, offset)) {
-    CopyName(module, sizeof module, "?");
-  }
-  EndWithUncaughtError(fault.Kind, module, offset, fault.Text, std::strlen(fault.Text));
+  EndWithUncaughtErrorAt(fault.Kind, ProgramCounter(context), fault.Text, std::strlen(fault.Text));
 }
 
 void InstallFaultHandlers() {

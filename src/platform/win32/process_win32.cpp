@@ -1,6 +1,7 @@
 // The process on Windows: the command line, the executable's path, standard
-// output, exit, and faults that reach no handler routed to the program's own
-// message after the system's last-chance filter has had its say.
+// output, exit, and every exception that reaches no handler, the program's own
+// errors included, routed to the program's message after the system's
+// last-chance filter has had its say.
 #include <windows.h>
 
 #include <cstring>
@@ -14,9 +15,16 @@ namespace {
 // The buffer the executable's path is asked into.
 constexpr DWORD ModulePathBufferSize = 261;
 
-// The code of the exception record under which the program offers its own
-// errors to the last-chance filter.
+// The code under which the program raises its own errors, so that they reach
+// the last-chance filter the way a fault does; the record carries the error.
 constexpr DWORD ProgramErrorCode = 0xE0544C58;
+enum TProgramErrorParameter : DWORD {
+  KindParameter,
+  TextParameter,
+  TextLengthParameter,
+  AddressParameter,
+  ProgramErrorParameterCount
+};
 
 struct TFaultDescription {
   DWORD Code;
@@ -43,6 +51,26 @@ constexpr TFaultDescription Faults[] = {
     {EXCEPTION_FLT_STACK_CHECK, "EMathError", "Floating point stack check"},
 };
 
+// The kind of every other exception: a breakpoint, the SSE floating-point
+// faults, a C++ exception of another runtime, a library's own code. Its text
+// names the code.
+constexpr const char* OtherExceptionKind = "ESystemException";
+
+// "Exception code 0x" and eight hexadecimal digits, made without the heap.
+struct TCodeText {
+  char Text[32];
+  std::size_t Length;
+};
+
+TCodeText ExceptionCodeText(DWORD code) {
+  TCodeText text{"Exception code 0x", 0};
+  text.Length = std::strlen(text.Text);
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    text.Text[text.Length++] = "0123456789ABCDEF"[(code >> shift) & 0xF];
+  }
+  return text;
+}
+
 const TFaultDescription* FindFault(DWORD code) {
   for (const TFaultDescription& fault : Faults) {
     if (fault.Code == code) return &fault;
@@ -56,38 +84,94 @@ bool UnderDebugger() {
   return IsDebuggerPresent() != FALSE;
 }
 
-// What the top-level filter decides for a fault: whether the system's
-// last-chance filter wants the search to go on, or else the program's message
-// and exit code 1.
-DWORD WINAPI DecideOnFault(void* argument) {
+// The return address of the function the context stands in, or null.
+const void* CallerOf(const CONTEXT& context) {
+#if defined(_WIN64)
+  CONTEXT frame = context;
+  DWORD64 imageBase = 0;
+  RUNTIME_FUNCTION* function = RtlLookupFunctionEntry(frame.Rip, &imageBase, nullptr);
+  if (function == nullptr) return nullptr;
+  void* handlerData = nullptr;
+  DWORD64 establisher = 0;
+  RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, frame.Rip, function, &frame, &handlerData,
+                   &establisher, nullptr);
+  return reinterpret_cast<const void*>(frame.Rip);
+#else
+  // The system's x86 code keeps frame pointers: the return address lies
+  // above the saved one. A bad frame is read safely and gives null.
+  DWORD returnAddress = 0;
+  if (!ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(context.Ebp + 4),
+                         &returnAddress, sizeof returnAddress, nullptr)) {
+    return nullptr;
+  }
+  return reinterpret_cast<const void*>(returnAddress);
+#endif
+}
+
+// The loaded module that holds address, or null.
+HMODULE ModuleHolding(const void* address) {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      static_cast<LPCSTR>(address), &module);
+  return module;
+}
+
+// Where an exception arose. One raised by software appears to arise inside
+// RaiseException, in the system module that exports it; the place named is
+// then its caller, the library that raised it.
+const void* PlaceOf(const EXCEPTION_POINTERS& pointers) {
+  void* address = pointers.ExceptionRecord->ExceptionAddress;
+  const HMODULE module = ModuleHolding(address);
+  if (module == nullptr || GetProcAddress(module, "RaiseException") == nullptr) return address;
+  const void* caller = CallerOf(*pointers.ContextRecord);
+  return caller != nullptr && ModuleHolding(caller) != nullptr ? caller : address;
+}
+
+// The program's message for an exception that the last-chance filter left to
+// it, and exit code 1.
+[[noreturn]] void EndWithMessageFor(const EXCEPTION_POINTERS& pointers) {
+  const EXCEPTION_RECORD& record = *pointers.ExceptionRecord;
+  if (record.ExceptionCode == ProgramErrorCode &&
+      record.NumberParameters == ProgramErrorParameterCount) {
+    const ULONG_PTR* error = record.ExceptionInformation;
+    EndWithUncaughtErrorAt(reinterpret_cast<const char*>(error[KindParameter]),
+                           reinterpret_cast<const void*>(error[AddressParameter]),
+                           reinterpret_cast<const char*>(error[TextParameter]),
+                           error[TextLengthParameter]);
+  }
+  const void* place = PlaceOf(pointers);
+  if (const TFaultDescription* fault = FindFault(record.ExceptionCode)) {
+    EndWithUncaughtErrorAt(fault->Kind, place, fault->Text, std::strlen(fault->Text));
+  }
+  const TCodeText text = ExceptionCodeText(record.ExceptionCode);
+  EndWithUncaughtErrorAt(OtherExceptionKind, place, text.Text, text.Length);
+}
+
+// Asks the system's last-chance filter first; returns only when it wants the
+// search for a handler to go on, and otherwise ends with the message.
+DWORD WINAPI DecideOnException(void* argument) {
   auto* pointers = static_cast<EXCEPTION_POINTERS*>(argument);
-  const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
-  const TFaultDescription* fault = FindFault(record->ExceptionCode);
   if (!UnderDebugger()) {
     SetUnhandledExceptionFilter(nullptr);  // the filter's own answer, not this one's
     if (UnhandledExceptionFilter(pointers) == EXCEPTION_CONTINUE_SEARCH) return 0;
   }
-  char module[MAX_PATH + 1];
-  uint32_t offset = 0;
-  if (!DescribeCodeAddress(record->ExceptionAddress, module, sizeof module, offset)) {
-    std::strcpy(module, "?");
-  }
-  EndWithUncaughtError(fault->Kind, module, offset, fault->Text, std::strlen(fault->Text));
+  EndWithMessageFor(*pointers);
 }
 
 // Installed as the top-level filter, so the system's last-chance filter calls
-// it for a fault that no handler took. The filter itself is asked first, as
-// for the program's own errors. The decision runs on a thread of its own, so
-// that a stack overflow leaves it room.
-LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS* pointers) {
-  if (FindFault(pointers->ExceptionRecord->ExceptionCode) == nullptr) {
-    return EXCEPTION_CONTINUE_SEARCH;
+// it for every exception that no handler took, faults and the program's own
+// errors alike. The decision runs on a thread of its own, so that a stack
+// overflow leaves it room. Returning means that the search is to go on: the
+// system then ends the process by its own means.
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
+  const HANDLE decider = CreateThread(nullptr, 0, DecideOnException, pointers, 0, nullptr);
+  if (decider != nullptr) {
+    WaitForSingleObject(decider, INFINITE);
+  } else {
+    DecideOnException(pointers);
   }
-  const HANDLE decider = CreateThread(nullptr, 0, DecideOnFault, pointers, 0, nullptr);
-  if (decider != nullptr) WaitForSingleObject(decider, INFINITE);
-  // The search is not to go on, or no thread could be made: the system ends
-  // the process its own way.
-  return EXCEPTION_EXECUTE_HANDLER;
+  return EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
@@ -96,7 +180,7 @@ void StartPlatform(int, char**) {
   // Room kept for dispatching a stack overflow to the filter.
   ULONG guarantee = 64 * 1024;
   SetThreadStackGuarantee(&guarantee);
-  SetUnhandledExceptionFilter(OnUnhandledFault);
+  SetUnhandledExceptionFilter(OnUnhandledException);
 }
 
 std::string ExecutablePath() {
@@ -110,18 +194,13 @@ std::vector<std::string> ProgramArguments() {
                           [](const char* current) -> const char* { return CharNextA(current); });
 }
 
-void OfferToLastChanceFilter(const void* address) {
+void OfferToLastChanceFilter(const char* kind, const char* text, size_t textLength,
+                             const void* address) {
   if (UnderDebugger()) return;
-  EXCEPTION_RECORD record{};
-  record.ExceptionCode = ProgramErrorCode;
-  record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
-  record.ExceptionAddress = const_cast<void*>(address);
-  CONTEXT context{};
-  RtlCaptureContext(&context);
-  EXCEPTION_POINTERS pointers{&record, &context};
-  if (UnhandledExceptionFilter(&pointers) == EXCEPTION_CONTINUE_SEARCH) {
-    TerminateProcess(GetCurrentProcess(), record.ExceptionCode);
-  }
+  const ULONG_PTR error[ProgramErrorParameterCount] = {
+      reinterpret_cast<ULONG_PTR>(kind), reinterpret_cast<ULONG_PTR>(text), textLength,
+      reinterpret_cast<ULONG_PTR>(address)};
+  RaiseException(ProgramErrorCode, EXCEPTION_NONCONTINUABLE, ProgramErrorParameterCount, error);
 }
 
 bool DescribeCodeAddress(const void* address, char* moduleName, size_t capacity, uint32_t& offset) {
