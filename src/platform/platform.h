@@ -23,6 +23,10 @@ void StartPlatform(int argc, char** argv);
 // The executable's full path (argument 0).
 std::string ExecutablePath();
 
+// Steps to the next character of 8-bit text in the system's ANSI code page:
+// one byte on Linux, CharNextA on Windows. Stays on the terminating NUL.
+const char* NextAnsiChar(const char* current);
+
 // The arguments after the program's name, up to the first empty one.
 std::vector<std::string> ProgramArguments();
 

@@ -40,10 +40,6 @@ const char* CollectArgument(const char* p, TNextChar next, std::string& argument
 
 }  // namespace
 
-const char* NextSingleByteChar(const char* current) {
-  return *current == '\0' ? current : current + 1;
-}
-
 std::vector<std::string> SplitCommandLine(const char* commandLine, TNextChar next) {
   std::vector<std::string> arguments;
   const char* p = commandLine;

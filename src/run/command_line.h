@@ -6,14 +6,7 @@
 #include <vector>
 
 #include "run/run_values.h"
-
-// Steps from one character to the next; the Windows build passes the code
-// page's own stepping so that the two bytes of a double-byte character stay
-// together.
-using TNextChar = const char* (*)(const char* current);
-
-// Steps one byte, right for single-byte code pages such as Windows-1251.
-const char* NextSingleByteChar(const char* current);
+#include "run/text_steps.h"
 
 // Splits a whole command line: the program's name is split off and dropped,
 // then arguments are taken up to the first empty one. Separators are the codes

@@ -1,5 +1,7 @@
 #include "run/file_locations.h"
 
+#include "platform/platform.h"
+
 namespace {
 
 // Characters that end a file name on each build; a dot before them is no extension.
@@ -15,12 +17,14 @@ constexpr std::string_view NativeSeparators = PosixSeparators;
 }  // namespace
 
 std::string ChangeFileExt(const std::string& path, const std::string& extension,
-                          std::string_view separators) {
-  std::string delimiters(separators);
-  delimiters += '.';
-  const std::size_t last = path.find_last_of(delimiters);
-  const bool isDot = last != std::string::npos && path[last] == '.';
-  return (isDot ? path.substr(0, last) : path) + extension;
+                          std::string_view separators, TNextChar next) {
+  const char* last = nullptr;
+  for (const char* p = path.c_str(); *p != '\0'; p = next(p)) {
+    if (*p == '.' || separators.find(*p) != std::string_view::npos) last = p;
+  }
+  const bool isDot = last != nullptr && *last == '.';
+  const std::size_t kept = isDot ? static_cast<std::size_t>(last - path.c_str()) : path.size();
+  return path.substr(0, kept) + extension;
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
@@ -36,8 +40,9 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
   return result;
 }
 
-std::string WindowsFallbackTypePath(const std::string& executablePath) {
-  return ChangeFileExt(ReplaceAll(executablePath, "Telvix.exe", "TYPE"), "", WindowsSeparators);
+std::string WindowsFallbackTypePath(const std::string& executablePath, TNextChar next) {
+  return ChangeFileExt(ReplaceAll(executablePath, "Telvix.exe", "TYPE"), "", WindowsSeparators,
+                       next);
 }
 
 std::string PosixFallbackTypePath(const std::string& executablePath) {
@@ -48,12 +53,12 @@ std::string PosixFallbackTypePath(const std::string& executablePath) {
 
 std::string FallbackTypePath(const std::string& executablePath) {
 #if defined(_WIN32)
-  return WindowsFallbackTypePath(executablePath);
+  return WindowsFallbackTypePath(executablePath, NextAnsiChar);
 #else
   return PosixFallbackTypePath(executablePath);
 #endif
 }
 
 std::string ConfigurationPath(const std::string& executablePath) {
-  return ChangeFileExt(executablePath, ".ini", NativeSeparators);
+  return ChangeFileExt(executablePath, ".ini", NativeSeparators, NextAnsiChar);
 }

@@ -49,6 +49,27 @@ TEST(ChangeFileExt, UsesTheWindowsSeparators) {
   EXPECT_EQ(ChangeFileExt("a.b:c", "", "\\:"), "a.b:c");
 }
 
+// Code page 932: 0x81-0x9F and 0xE0-0xFC lead a two-byte character. Its
+// second byte may be a backslash or a dot: 表 is 0x95 0x5C, ソ is 0x83 0x5C.
+const char* StepCp932(const char* p) {
+  if (*p == '\0') return p;
+  const auto lead = static_cast<unsigned char>(*p);
+  const bool twoBytes = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+  return twoBytes && p[1] != '\0' ? p + 2 : p + 1;
+}
+
+TEST(ChangeFileExt, SkipsTheSecondByteOfADoubleByteCharacter) {
+  // Stepped by bytes, the 0x5C of 表 would be the last separator and the
+  // dot before it no extension.
+  EXPECT_EQ(ChangeFileExt("C:\\Poll\\a.b\x95\x5C", ".ini", "\\:", StepCp932), "C:\\Poll\\a.ini");
+  EXPECT_EQ(ChangeFileExt("C:\\Poll\\a.b\x95\x5C", ".ini", "\\:"), "C:\\Poll\\a.b\x95\x5C.ini");
+  // A directory named with 表 still ends at the real backslash after it.
+  EXPECT_EQ(ChangeFileExt("C:\\\x95\x5C.d\\Telvix.exe", ".ini", "\\:", StepCp932),
+            "C:\\\x95\x5C.d\\Telvix.ini");
+  EXPECT_EQ(WindowsFallbackTypePath("C:\\\x83\x5C\\Telvix.exe", StepCp932), "C:\\\x83\x5C\\TYPE");
+  EXPECT_EQ(WindowsFallbackTypePath("C:\\Poll\\poll.v\x95\x5C", StepCp932), "C:\\Poll\\poll");
+}
+
 TEST(PosixFallbackTypePath, IsTypeBesideTheExecutableWhateverItsName) {
   EXPECT_EQ(PosixFallbackTypePath("/opt/telvix/Telvix"), "/opt/telvix/TYPE");
   EXPECT_EQ(PosixFallbackTypePath("/opt/Telvix.d/poll"), "/opt/Telvix.d/TYPE");

@@ -189,9 +189,12 @@ std::string ExecutablePath() {
   return std::string(path, length < ModulePathBufferSize ? length : ModulePathBufferSize - 1);
 }
 
+const char* NextAnsiChar(const char* current) {
+  return CharNextA(current);
+}
+
 std::vector<std::string> ProgramArguments() {
-  return SplitCommandLine(GetCommandLineA(),
-                          [](const char* current) -> const char* { return CharNextA(current); });
+  return SplitCommandLine(GetCommandLineA(), NextAnsiChar);
 }
 
 void OfferToLastChanceFilter(const char* kind, const char* text, size_t textLength,
