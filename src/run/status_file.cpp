@@ -18,12 +18,14 @@ struct TTextFile {
   std::size_t Used;
 };
 
-// Hands the buffered text to the file in one write; a short count is not examined.
+// Hands the buffered text to the file in one write. A short count (a full
+// disk) is a failure too: a cut status file must not end a run as success.
 void FlushTextFile(TTextFile& file) {
   if (file.Used == 0) return;
   std::size_t written = 0;
   int code = 0;
   if (!WriteToFile(file.Handle, file.Buffer, file.Used, written, code)) RaiseInOutError(code);
+  if (written != file.Used) RaiseInOutError(ShortWriteCode);
   file.Used = 0;
 }
 

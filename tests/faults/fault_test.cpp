@@ -19,10 +19,6 @@ enum class TPath { Success, Failure };
 // good run left.
 enum class TState { Earlier, Partial, Complete, Absent };
 
-// The faults a row of the table covers: a write may report an error or a
-// short count, and the status file does not examine the count.
-enum class TFaults { Any, Errors, Short };
-
 // How a failing operation ends the run.
 enum class TEnd {
   Continues,         // the outcome is not examined; the run ends normally
@@ -34,44 +30,37 @@ struct TExpectation {
   TPath Path;
   const char* Operation;
   const char* File;
-  TFaults Faults;
   TEnd End;
   TState TI, DTI, TS, TYPE;
 };
 
 using enum TState;
-using enum TFaults;
 
 // The one table: for each operation of a run, what its failure leaves.
 const TExpectation Expectations[] = {
     // Success path. The earlier TYPE is deleted before the reads, so no earlier
     // "ОК" outlives a failure after that point.
-    {TPath::Success, "unlink", "TYPE", Any, TEnd::Continues, Complete, Complete, Complete,
-     Complete},
-    {TPath::Success, "mkdir", "OutputDir", Any, TEnd::EndsAtCreatingTI, Absent, Absent, Absent,
-     Absent},
-    {TPath::Success, "open", "TI", Any, TEnd::Ends, Earlier, Earlier, Earlier, Absent},
-    {TPath::Success, "write", "TI", Any, TEnd::Ends, Partial, Earlier, Earlier, Absent},
-    {TPath::Success, "close", "TI", Any, TEnd::Ends, Complete, Earlier, Earlier, Absent},
-    {TPath::Success, "open", "DTI", Any, TEnd::Ends, Complete, Earlier, Earlier, Absent},
-    {TPath::Success, "write", "DTI", Any, TEnd::Ends, Complete, Partial, Earlier, Absent},
-    {TPath::Success, "close", "DTI", Any, TEnd::Ends, Complete, Complete, Earlier, Absent},
-    {TPath::Success, "open", "TS", Any, TEnd::Ends, Complete, Complete, Earlier, Absent},
-    {TPath::Success, "write", "TS", Any, TEnd::Ends, Complete, Complete, Partial, Absent},
-    {TPath::Success, "close", "TS", Any, TEnd::Ends, Complete, Complete, Complete, Absent},
-    {TPath::Success, "open", "TYPE", Any, TEnd::Ends, Complete, Complete, Complete, Absent},
-    {TPath::Success, "write", "TYPE", Errors, TEnd::Ends, Complete, Complete, Complete, Partial},
-    {TPath::Success, "write", "TYPE", Short, TEnd::Continues, Complete, Complete, Complete,
-     Partial},
-    {TPath::Success, "close", "TYPE", Any, TEnd::Ends, Complete, Complete, Complete, Complete},
+    {TPath::Success, "unlink", "TYPE", TEnd::Continues, Complete, Complete, Complete, Complete},
+    {TPath::Success, "mkdir", "OutputDir", TEnd::EndsAtCreatingTI, Absent, Absent, Absent, Absent},
+    {TPath::Success, "open", "TI", TEnd::Ends, Earlier, Earlier, Earlier, Absent},
+    {TPath::Success, "write", "TI", TEnd::Ends, Partial, Earlier, Earlier, Absent},
+    {TPath::Success, "close", "TI", TEnd::Ends, Complete, Earlier, Earlier, Absent},
+    {TPath::Success, "open", "DTI", TEnd::Ends, Complete, Earlier, Earlier, Absent},
+    {TPath::Success, "write", "DTI", TEnd::Ends, Complete, Partial, Earlier, Absent},
+    {TPath::Success, "close", "DTI", TEnd::Ends, Complete, Complete, Earlier, Absent},
+    {TPath::Success, "open", "TS", TEnd::Ends, Complete, Complete, Earlier, Absent},
+    {TPath::Success, "write", "TS", TEnd::Ends, Complete, Complete, Partial, Absent},
+    {TPath::Success, "close", "TS", TEnd::Ends, Complete, Complete, Complete, Absent},
+    {TPath::Success, "open", "TYPE", TEnd::Ends, Complete, Complete, Complete, Absent},
+    {TPath::Success, "write", "TYPE", TEnd::Ends, Complete, Complete, Complete, Partial},
+    {TPath::Success, "close", "TYPE", TEnd::Ends, Complete, Complete, Complete, Complete},
     // Failure path: the status file, then the deletions, whose outcome is ignored.
-    {TPath::Failure, "open", "TYPE", Any, TEnd::Ends, Earlier, Earlier, Earlier, Earlier},
-    {TPath::Failure, "write", "TYPE", Errors, TEnd::Ends, Earlier, Earlier, Earlier, Partial},
-    {TPath::Failure, "write", "TYPE", Short, TEnd::Continues, Absent, Absent, Absent, Partial},
-    {TPath::Failure, "close", "TYPE", Any, TEnd::Ends, Earlier, Earlier, Earlier, Complete},
-    {TPath::Failure, "unlink", "TI", Any, TEnd::Continues, Earlier, Absent, Absent, Complete},
-    {TPath::Failure, "unlink", "DTI", Any, TEnd::Continues, Absent, Earlier, Absent, Complete},
-    {TPath::Failure, "unlink", "TS", Any, TEnd::Continues, Absent, Absent, Earlier, Complete},
+    {TPath::Failure, "open", "TYPE", TEnd::Ends, Earlier, Earlier, Earlier, Earlier},
+    {TPath::Failure, "write", "TYPE", TEnd::Ends, Earlier, Earlier, Earlier, Partial},
+    {TPath::Failure, "close", "TYPE", TEnd::Ends, Earlier, Earlier, Earlier, Complete},
+    {TPath::Failure, "unlink", "TI", TEnd::Continues, Earlier, Absent, Absent, Complete},
+    {TPath::Failure, "unlink", "DTI", TEnd::Continues, Absent, Earlier, Absent, Complete},
+    {TPath::Failure, "unlink", "TS", TEnd::Continues, Absent, Absent, Earlier, Complete},
 };
 
 // The injected faults, with the text of the I/O error each gives.
@@ -149,12 +138,8 @@ std::vector<TOperation> ExpectedOperations(const TScenario& s) {
 }
 
 const TExpectation& ExpectationFor(TPath path, const TOperation& op, const TFault& fault) {
-  const TFaults kind = IsShort(fault) ? Short : Errors;
   for (const TExpectation& e : Expectations) {
-    if (e.Path == path && op.Operation == e.Operation && op.File == e.File &&
-        (e.Faults == Any || e.Faults == kind)) {
-      return e;
-    }
+    if (e.Path == path && op.Operation == e.Operation && op.File == e.File) return e;
   }
   ADD_FAILURE() << "no expectation for " << op << " failing with " << fault.Name;
   return Expectations[0];
