@@ -5,6 +5,9 @@
 # the program's own handling of an uncaught error runs as on a plain Windows.
 # Given two programs, the filter starts the first for 64-bit processes and the
 # second for 32-bit ones instead, as a registered debugger.
+# Programs run in it as on a Russian Windows (ANSI code page 1251, the users'
+# locale): the locale ru_RU.UTF-8 is compiled into PREFIX/locale, for
+# LOCPATH=PREFIX/locale LC_ALL=ru_RU.UTF-8, without touching the system's.
 # Usage: wine-prefix.sh PREFIX [DEBUGGER64 DEBUGGER32]
 set -euo pipefail
 prefix=$(realpath -m "$1")  # Wine takes only an absolute prefix
@@ -29,6 +32,9 @@ fi
 
 "$WINESERVER" -k 2>/dev/null || true
 rm -rf "$prefix"
+mkdir -p "$prefix/locale"
+localedef -i ru_RU -f UTF-8 "$prefix/locale/ru_RU.UTF-8"
+export LOCPATH=$prefix/locale LC_ALL=ru_RU.UTF-8
 # wineboot may report failures of parts the suite does not use (no display);
 # the registry steps below show whether the prefix works.
 "$loader" wineboot -i >/dev/null 2>&1 || true

@@ -1,12 +1,11 @@
 #include "config/profile_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <span>
 #include <utility>
 
-#include "run/cp1251.h"
+#include "config/cp1251_from_utf16.h"
 
 // Space, tab and vertical tab are blanks on Windows; form feed and 0x1A (the
 // old end-of-file mark) are blanks in Wine, and nothing says Windows differs.
@@ -57,63 +56,6 @@ std::string_view Unquote(std::string_view value) {
 
 // ---- UTF-16LE files ----
 
-struct TCodePointByte {
-  char16_t CodePoint;
-  char Byte;
-};
-
-constexpr std::size_t Cp1251DefinedHighBytes =
-    Cp1251HighHalf.size() - std::ranges::count(Cp1251HighHalf, char16_t{0});
-
-// Code points of the 1251 high half sorted for a binary search, so converting
-// a large UTF-16 file costs a few steps per character.
-constexpr auto MakeCp1251Reverse() {
-  std::array<TCodePointByte, Cp1251DefinedHighBytes> table{};
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < Cp1251HighHalf.size(); ++i) {
-    if (Cp1251HighHalf[i] != 0) table[count++] = {Cp1251HighHalf[i], static_cast<char>(0x80 + i)};
-  }
-  std::ranges::sort(table, {}, &TCodePointByte::CodePoint);
-  return table;
-}
-
-constexpr auto Cp1251Reverse = MakeCp1251Reverse();
-
-char Cp1251ByteOf(char32_t code) {
-  if (code < 0x80) return static_cast<char>(code);
-  const auto it = std::ranges::lower_bound(Cp1251Reverse, code, {}, &TCodePointByte::CodePoint);
-  if (it != Cp1251Reverse.end() && it->CodePoint == code) return it->Byte;
-  return '?';
-}
-
-bool IsHighSurrogate(char32_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-// The text after the byte-order mark, as 1251 bytes. A surrogate pair is one
-// character (so one '?'); a lone surrogate is a character without a 1251 byte.
-std::string Utf16LeToCp1251(std::string_view bytes) {
-  const std::size_t units = bytes.size() / 2;  // an odd last byte is no whole unit
-  const auto unitAt = [bytes](std::size_t i) -> char32_t {
-    return static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1])
-                                                          << 8;
-  };
-  std::string out;
-  out.reserve(units);
-  for (std::size_t i = 0; i < units; ++i) {
-    char32_t code = unitAt(i);
-    if (IsHighSurrogate(code) && i + 1 < units && IsLowSurrogate(unitAt(i + 1))) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
-      ++i;
-    }
-    out.push_back(Cp1251ByteOf(code));
-  }
-  return out;
-}
-
 bool StartsWithUtf16LeBom(std::string_view bytes) {
   return bytes.size() >= 2 && bytes[0] == '\xff' && bytes[1] == '\xfe';
 }
@@ -151,17 +93,29 @@ std::size_t CountLineBreaks(std::string_view text) {
   return std::max(lf, cr);
 }
 
+// A byte that stands in for a character 1251 lacks while lines are split: it
+// is no blank, break, bracket, '=', ';' or quote, as the character was none.
+constexpr char StandIn = 'x';
+
 class TProfileBuilder {
  public:
-  // Every line may be a key, so one reservation holds all of them.
-  explicit TProfileBuilder(std::string text) {
-    const std::size_t lines = CountLineBreaks(text) + 1;
-    Profile.Text = std::make_unique<const std::string>(std::move(text));
+  // Every line may be a key, so one reservation holds all of them. Lossy are
+  // the positions of characters the conversion from UTF-16 could not keep:
+  // their bytes take no part in the line rules, and a name that holds one is
+  // compared in UTF-16 by the system, so no 1251 name ever finds it.
+  TProfileBuilder(std::string text, std::vector<uint32_t> lossy)
+      : Text_(std::make_unique<std::string>(std::move(text))), Lossy(std::move(lossy)) {
+    const std::size_t lines = CountLineBreaks(*Text_) + 1;
     Profile.Keys.reserve(lines);
     Profile.FirstLine.Reserve(lines);
+    LossyBytes.reserve(Lossy.size());
+    for (const uint32_t at : Lossy) {
+      LossyBytes.push_back((*Text_)[at]);
+      (*Text_)[at] = StandIn;
+    }
   }
 
-  std::string_view Text() const { return *Profile.Text; }
+  std::string_view Text() const { return *Text_; }
 
   void AddLine(std::string_view line) {
     line = Trim(line);
@@ -173,14 +127,31 @@ class TProfileBuilder {
     }
   }
 
-  TProfile Take() { return std::move(Profile); }
+  // Names and values point into the text, which gets its converted bytes back.
+  TProfile Take() {
+    for (std::size_t i = 0; i < Lossy.size(); ++i) (*Text_)[Lossy[i]] = LossyBytes[i];
+    Profile.Text = std::move(Text_);
+    return std::move(Profile);
+  }
 
  private:
+  // Whether name, a view into the text, holds a character 1251 lacks.
+  bool IsLossy(std::string_view name) const {
+    if (Lossy.empty()) return false;
+    const auto start = static_cast<uint32_t>(name.data() - Text_->data());
+    const auto first = std::ranges::lower_bound(Lossy, start);
+    return first != Lossy.end() && *first - start < name.size();
+  }
+
   // Windows ends the name at the first ']' and takes a line without one as a
   // header named to its end. A later copy of a name starts a section that is
   // never read, so its keys are dropped.
   void StartSection(std::string_view afterBracket) {
     const std::string_view name = CutAtNul(Trim(afterBracket.substr(0, afterBracket.find(']'))));
+    if (IsLossy(name)) {
+      Current = NoSection;
+      return;
+    }
     const auto next = static_cast<uint32_t>(Profile.Sections.size());
     const uint32_t found = Profile.FirstSection.FindOrAdd(FoldedHash(name), next, [&](uint32_t at) {
       return SameProfileName(Profile.Sections[at].Name, name);
@@ -198,6 +169,7 @@ class TProfileBuilder {
 
   // Indexes a line's name unless an earlier line of the section has it.
   void Index(std::string_view name, uint32_t position) {
+    if (IsLossy(name)) return;
     const TProfileSection& section = Profile.Sections[Current];
     Profile.FirstLine.FindOrAdd(LineHash(Current, name), position, [&](uint32_t at) {
       return IsLineOf(section, at) && SameProfileName(LineName(Profile, at), name);
@@ -226,6 +198,9 @@ class TProfileBuilder {
   }
 
   TProfile Profile;
+  std::unique_ptr<std::string> Text_;
+  std::vector<uint32_t> Lossy;
+  std::string LossyBytes;           // the converted bytes of the lossy positions
   std::size_t Current = NoSection;  // key lines before the first header belong nowhere
 };
 
@@ -269,8 +244,13 @@ std::string_view DefaultText(std::string_view defaultValue) {
 }  // namespace
 
 TProfile ParseProfile(std::string bytes) {
-  if (StartsWithUtf16LeBom(bytes)) bytes = Utf16LeToCp1251(std::string_view(bytes).substr(2));
-  TProfileBuilder builder(std::move(bytes));
+  std::vector<uint32_t> lossy;
+  if (StartsWithUtf16LeBom(bytes)) {
+    TCp1251Text converted = Utf16LeToCp1251(std::string_view(bytes).substr(2));
+    bytes = std::move(converted.Text);
+    lossy = std::move(converted.Lossy);
+  }
+  TProfileBuilder builder(std::move(bytes), std::move(lossy));
   const std::string_view text = builder.Text();
   std::size_t start = 0;
   while (start < text.size()) {

@@ -27,6 +27,36 @@ inline constexpr std::array<char16_t, 128> Cp1251HighHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
 };
 
+// The capitals of the bytes of Windows-1251 as a Russian-locale comparison
+// without regard to case takes them: ASCII letters and every cased Cyrillic
+// letter of the code page (А-Я, Ё, Ђ, Ѓ, Љ, Њ, Ќ, Ћ, Џ, Ў, Ј, Ґ, Є, І, Ї, Ѕ) fold
+// to capitals; every other byte is its own.
+constexpr std::array<char, 256> MakeCp1251Capitals() {
+  std::array<char, 256> capitals{};
+  for (std::size_t byte = 0; byte < capitals.size(); ++byte) {
+    capitals[byte] = static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+    if (byte < 0x80) continue;
+    const char16_t code = Cp1251HighHalf[byte - 0x80];
+    char16_t capital = code;
+    if (code >= 0x0430 && code <= 0x044F) capital = code - 0x20;
+    if (code >= 0x0450 && code <= 0x045F) capital = code - 0x50;
+    if (code == 0x0491) capital = 0x0490;
+    for (std::size_t i = 0; capital != code && i < Cp1251HighHalf.size(); ++i) {
+      if (Cp1251HighHalf[i] == capital) capitals[byte] = static_cast<char>(0x80 + i);
+    }
+  }
+  return capitals;
+}
+
+inline constexpr std::array<char, 256> Cp1251Capitals = MakeCp1251Capitals();
+
+constexpr char Cp1251Capital(char c) {
+  return Cp1251Capitals[static_cast<unsigned char>(c)];
+}
+
+// The soft hyphen, which that comparison passes over inside a name.
+constexpr char Cp1251SoftHyphen = '\xAD';
+
 // The 1251 byte of a code point, or -1 when 1251 has none.
 constexpr int Cp1251FromUnicode(char32_t code) {
   if (code < 0x80) return static_cast<int>(code);

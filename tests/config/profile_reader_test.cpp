@@ -471,20 +471,43 @@ std::string Utf16LeFile(std::u16string_view text) {
   return bytes;
 }
 
-TEST(ParseProfile, TurnsUtf16LeCharactersWithout1251ByteIntoQuestionMarks) {
+// A UTF-16 file as the system hands it on: each unit becomes its 1251 byte,
+// its best fit, or '?'.
+TEST(ParseProfile, ConvertsUtf16LeAsTheSystemDoes) {
   struct TRow {
     std::string File;
     std::string Expected;
   };
   const TRow rows[] = {
-      // CJK, then Cyrillic Zhe, then a surrogate pair (one character).
-      {Utf16LeFile(u"[s]\r\nk=a\u4e2d\u0416\U0001F600b\r\n"), "a?\xc6?b"},
+      // CJK, then Cyrillic Zhe, then a surrogate pair: two units, two '?'.
+      {Utf16LeFile(u"[s]\r\nk=a\u4e2d\u0416\U0001F600b\r\n"), "a?\xc6??b"},
+      // Best fits: e acute to e, fullwidth digits and colon to ASCII.
+      {Utf16LeFile(u"[s]\r\nk=\u00e9\uff11\uff1a\uff12\r\n"), "e1:2"},
       {Utf16LeFile(u"[s]\rk=\xdc00x\xd800"), "?x?"},  // lone surrogates, the last at the end
       {Utf16LeFile(u"[s]\nk=v") + "A", "v"},          // an odd last byte is dropped
+      // Look-alikes of quotes and blanks are none: fullwidth quotes stay, and
+      // an ideographic space is no blank.
+      {Utf16LeFile(u"[s]\nk=\uff02v\uff02"), "\"v\""},
+      {Utf16LeFile(u"[s]\nk=\u3000v"), "?v"},
   };
   for (const TRow& row : rows) {
     EXPECT_EQ(Escape(ReadValue(ParseProfile(row.File), "s", "k", "", 100)), Escape(row.Expected));
   }
+}
+
+// The system compares names of a UTF-16 file in UTF-16: a name that holds a
+// character 1251 lacks is listed converted, but no 1251 name finds it, nor
+// does it hide a later name; a look-alike of '=' splits no key line.
+TEST(ParseProfile, FindsNoUtf16NameThatHoldsACharacter1251Lacks) {
+  const TProfile profile =
+      ParseProfile(Utf16LeFile(u"[s]\r\n\u00e9=1\r\ne=2\r\nk\uff1d3\r\nk=4\r\n"
+                               u"[.T\u00cd]\r\nq=5\r\n[.TI]\r\nq=6\r\n"));
+  EXPECT_EQ(ListKeyNames(profile, "s", 100), (std::vector<std::string>{"e", "e", "k"}));
+  EXPECT_EQ(ReadValue(profile, "s", "e", "DEF", 100), "2");
+  EXPECT_EQ(ReadValue(profile, "s", "k=3", "DEF", 100), "DEF");
+  EXPECT_EQ(ReadValue(profile, "s", "k", "DEF", 100), "4");
+  EXPECT_EQ(ListKeyNames(profile, ".TI", 100), std::vector<std::string>{"q"});
+  EXPECT_EQ(ReadValue(profile, ".TI", "q", "DEF", 100), "6");
 }
 
 // Many keys in one section: each is found by its own name, all are listed in order.

@@ -153,8 +153,12 @@ void TelvixTest::SetUp() {
   }
   Env["TMACCESS_SIM"] = (Root / "sim.txt").string();
   if (OnWindows()) {
+    // As on a Russian Windows: ANSI code page 1251 and the users' locale, from
+    // the locale the prefix script compiled beside the prefix.
     Env["WINEPREFIX"] = Setting("WINEPREFIX", TELVIX_WINE_PREFIX);
     Env["WINEDEBUG"] = "-all";
+    Env["LOCPATH"] = Env["WINEPREFIX"] + "/locale";
+    Env["LC_ALL"] = "ru_RU.UTF-8";
   }
   WriteSim("connect *\n");
 }
@@ -191,6 +195,13 @@ TRunResult TelvixTest::RunDump([[maybe_unused]] const std::vector<std::string>& 
   ADD_FAILURE() << "this suite is built without telvix-dump";
   return {};
 #endif
+}
+
+TRunResult TelvixTest::RunWindowsBuilt(const std::string& name,
+                                       const std::vector<std::string>& args) {
+  std::vector<std::string> command = {WineLoader(), WindowsBuilt(name).string()};
+  command.insert(command.end(), args.begin(), args.end());
+  return Launch(command, TStdout::Pipe);
 }
 
 void TelvixTest::TearDown() {

@@ -65,6 +65,10 @@ class TelvixTest : public testing::Test {
   // Runs telvix-dump of the build under test with args from the root directory.
   TRunResult RunDump(const std::vector<std::string>& args);
 
+  // Windows only: runs a program of the build under test, by its path in the
+  // build folder, under Wine from the root directory.
+  TRunResult RunWindowsBuilt(const std::string& name, const std::vector<std::string>& args);
+
   // Runs command (program and arguments) from the root directory.
   TRunResult Launch(const std::vector<std::string>& command, TStdout out);
 

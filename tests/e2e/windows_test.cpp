@@ -179,6 +179,31 @@ TEST_F(WindowsTest, ErrorsPassTheLastChanceFilterBeforeTheMessage) {
   ExpectUncaughtMessage(result.Stdout, "EAccessViolation", LibraryName(), "Access violation.");
 }
 
+// What the Linux build copies from the system, asked again: its conversion
+// from UTF-16 to 1251, and its answers for the profile cases of UTF-16 files.
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+TEST_F(WindowsTest, TheCp1251TableIsTheSystemsConversion) {
+  const TRunResult result = RunWindowsBuilt("cp1251_table.exe", {});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(WithoutCarriageReturns(result.Stdout),
+            ReadBytes(fs::path(TELVIX_SOURCE_DIR) / "src/config/cp1251_from_unicode.inc"));
+}
+
+TEST_F(WindowsTest, TheUtf16ProfileCasesAreTheSystemsAnswers) {
+  for (const char* name : {"utf16le-bom", "utf16le-best-fit"}) {
+    SCOPED_TRACE(name);
+    const fs::path dir = fs::path(TELVIX_SOURCE_DIR) / "tests/data/profile-cases" / name;
+    const TRunResult result = RunWindowsBuilt(
+        "profile_probe.exe", {WindowsPath(dir / "input.ini"), WindowsPath(dir / "expected.txt")});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(WithoutCarriageReturns(result.Stdout), ReadBytes(dir / "expected.txt"));
+  }
+}
+
 // Every exception that reaches no handler ends with the message: the faults
 // of the table by their own kinds, every other code by the general kind, with
 // the code in its text. One raised by software names the library that raised
@@ -256,6 +281,10 @@ class SearchGoesOnTest : public WindowsTest,
 
 TEST_P(SearchGoesOnTest, TheSystemEndsTheProcess) {
   const SearchGoesOnCase& c = GetParam();
+  // The debugger finds bin/ by the process's image path, which Wine knows by
+  // the file's inode: a hard link shared with another test would lead it there.
+  fs::remove(Bin / ProgramName());
+  fs::copy_file(WindowsBuilt("Telvix.exe"), Bin / ProgramName());
   Env["WINEPREFIX"] = TELVIX_WINE_DEBUGGER_PREFIX;
   WriteIni(c.Ini);
   WriteSim(c.Sim);

@@ -1,22 +1,59 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/posix/errno_codes.h"
 
 namespace {
 
-TEST(CaseBlindKey, FoldsAsciiAndCyrillicLettersOnly) {
-  EXPECT_EQ(CaseBlindKey("Point_a1"), CaseBlindKey("POINT_A1"));
-  // А-Я with а-я, Ё with ё (Windows-1251).
-  EXPECT_EQ(CaseBlindKey("\xd2\xe5\xf1\xf2\xb8"), CaseBlindKey("\xf2\xc5\xd1\xd2\xa8"));
-  // Other letters of the code page keep their case: Ў 0xA1 and ў 0xA2, Є 0xAA and є 0xBA.
-  EXPECT_NE(CaseBlindKey("\xa1"), CaseBlindKey("\xa2"));
-  EXPECT_NE(CaseBlindKey("\xaa"), CaseBlindKey("\xba"));
-  // Bytes that are not letters stay distinct, 0xA8/0xB8 aside.
-  EXPECT_NE(CaseBlindKey("@"), CaseBlindKey("`"));
-  EXPECT_NE(CaseBlindKey("a"), CaseBlindKey("a "));
+// The pairs of bytes the Windows build's CompareStringA takes for one letter
+// without regard to case, observed under Wine in a Russian locale: ASCII,
+// А-Я with а-я, and the other cased letters of the code page.
+constexpr std::pair<unsigned char, unsigned char> ObservedCasePairs[] = {
+    {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+    {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+    {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+
+bool ObservedSameLetter(unsigned char a, unsigned char b) {
+  if (a > b) std::swap(a, b);
+  if (a >= 'A' && a <= 'Z') return b == a + 0x20;
+  if (a >= 0xC0 && a <= 0xDF) return b == a + 0x20;
+  for (const auto& [upper, lower] : ObservedCasePairs) {
+    if (a == upper && b == lower) return true;
+  }
+  return false;
+}
+
+TEST(SameNameIgnoringCase, TakesTheLettersAsTheWindowsComparisonDoes) {
+  for (int a = 1; a < 256; ++a) {
+    for (int b = a + 1; b < 256; ++b) {
+      const std::string x(1, static_cast<char>(a));
+      const std::string y(1, static_cast<char>(b));
+      EXPECT_EQ(SameNameIgnoringCase(x, y), ObservedSameLetter(a, b)) << std::hex << a << " " << b;
+    }
+  }
+  // Рівень and РІВЕНЬ are one name.
+  EXPECT_TRUE(SameNameIgnoringCase("\xd0\xb3\xe2\xe5\xed\xfc", "\xd0\xb2\xc2\xc5\xcd\xdc"));
+}
+
+TEST(SameNameIgnoringCase, PassesOverASoftHyphenOnly) {
+  EXPECT_TRUE(SameNameIgnoringCase("ab",
+                                   "a\xad"
+                                   "b"));
+  EXPECT_TRUE(SameNameIgnoringCase("\xad\xad", ""));
+  EXPECT_TRUE(SameNameIgnoringCase("A\xad", "a"));
+  EXPECT_FALSE(SameNameIgnoringCase("ab", "a-b"));
+  EXPECT_FALSE(SameNameIgnoringCase("ab",
+                                    "a\x01"
+                                    "b"));
+  EXPECT_FALSE(SameNameIgnoringCase("a", "a "));
+}
+
+TEST(CaseBlindKey, IsTheSameForNamesTheComparisonTakesForOne) {
+  EXPECT_EQ(CaseBlindKey("Point_\xe0\xad\xff"), CaseBlindKey("POINT_\xc0\xdf"));
+  EXPECT_NE(CaseBlindKey("Point"), CaseBlindKey("Point "));
 }
 
 TEST(FileErrorCode, GivesTheWindowsCodeOfEachErrno) {

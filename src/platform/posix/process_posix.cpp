@@ -207,10 +207,6 @@ std::string ExecutablePath() {
   }
 }
 
-const char* NextAnsiChar(const char* current) {
-  return *current == '\0' ? current : current + 1;
-}
-
 std::vector<std::string> ProgramArguments() {
   std::vector<std::string> arguments;
   for (int i = 1; i < ArgumentCount && ArgumentValues[i][0] != '\0'; ++i) {

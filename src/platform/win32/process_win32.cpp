@@ -189,10 +189,6 @@ std::string ExecutablePath() {
   return std::string(path, length < ModulePathBufferSize ? length : ModulePathBufferSize - 1);
 }
 
-const char* NextAnsiChar(const char* current) {
-  return CharNextA(current);
-}
-
 std::vector<std::string> ProgramArguments() {
   return SplitCommandLine(GetCommandLineA(), NextAnsiChar);
 }

@@ -7,28 +7,11 @@
 
 namespace {
 
-// The capital of a Windows-1251 letter, ASCII and Cyrillic alike.
-char FoldToCapital(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
-  if (byte < 0x80) return c;
-  const char16_t code = Cp1251HighHalf[byte - 0x80];
-  char16_t capital = code;
-  if (code >= 0x0430 && code <= 0x044F) capital = code - 0x20;
-  if (code >= 0x0450 && code <= 0x045F) capital = code - 0x50;
-  if (code == 0x0491) capital = 0x0490;
-  if (capital == code) return c;
-  for (std::size_t i = 0; i < Cp1251HighHalf.size(); ++i) {
-    if (Cp1251HighHalf[i] == capital) return static_cast<char>(0x80 + i);
-  }
-  return c;
-}
-
 // Characters a linguistic comparison may pass over: control codes and the
 // soft hyphen. They are left out of the key.
 bool MayBeIgnored(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7F || byte == 0xAD;
+  return byte < 0x20 || byte == 0x7F || c == Cp1251SoftHyphen;
 }
 
 }  // namespace
@@ -42,7 +25,11 @@ std::string CaseBlindKey(const std::string& name) {
   std::string key;
   key.reserve(name.size());
   for (const char c : name) {
-    if (!MayBeIgnored(c)) key.push_back(FoldToCapital(c));
+    if (!MayBeIgnored(c)) key.push_back(Cp1251Capital(c));
   }
   return key;
+}
+
+const char* NextAnsiChar(const char* current) {
+  return CharNextA(current);
 }
