@@ -91,6 +91,38 @@ std::string Setting(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
+// Runs command with env added to the environment and its standard handles on
+// /dev/null; returns its exit code.
+int RunQuietly(const std::vector<const char*>& command,
+               const std::map<std::string, std::string>& env) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int devNull = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) dup2(devNull, fd);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    for (const char* word : command) argv.push_back(const_cast<char*>(word));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Makes sure the prefix's Wine session runs, and that it was started with its
+// standard handles on /dev/null. The system processes of a session (services,
+// devices) inherit the standard handles of the process that starts it and
+// keep them for the session's life: started by a run, they would hold that
+// run's pipes open. A server that stays 30 s after its last program keeps
+// the session from one run to the next, instead of starting it again in each.
+void StartWineSession(const std::map<std::string, std::string>& env) {
+  if (RunQuietly({"/usr/lib/wine/wineserver64", "-p30"}, env) != 0) return;  // one runs already
+  RunQuietly({"/usr/lib/wine/wine64", "cmd.exe", "/c", "exit"}, env);
+}
+
 }  // namespace
 
 fs::path WindowsBuilt(const std::string& name) {
@@ -234,6 +266,7 @@ TRunResult TelvixTest::RunCommandLine(const std::string& commandLine, const std:
 }
 
 TRunResult TelvixTest::Launch(const std::vector<std::string>& command, TStdout out) {
+  if (OnWindows()) StartWineSession(Env);
   int outPipe[2] = {-1, -1};
   int errPipe[2];
   if (out != TStdout::Closed && pipe(outPipe) != 0) ADD_FAILURE() << "pipe";
