@@ -34,19 +34,21 @@ fi
 rm -rf "$prefix"
 mkdir -p "$prefix/locale"
 localedef -i ru_RU -f UTF-8 "$prefix/locale/ru_RU.UTF-8"
-export LOCPATH=$prefix/locale LC_ALL=ru_RU.UTF-8
+# Set for Wine's programs only: this shell cannot take a locale from LOCPATH.
+loader=(env LOCPATH="$prefix/locale" LC_ALL=ru_RU.UTF-8 "$loader")
+loader32=(env LOCPATH="$prefix/locale" LC_ALL=ru_RU.UTF-8 "$loader32")
 # wineboot may report failures of parts the suite does not use (no display);
 # the registry steps below show whether the prefix works.
-"$loader" wineboot -i >/dev/null 2>&1 || true
+"${loader[@]}" wineboot -i >/dev/null 2>&1 || true
 # 32-bit programs read the registry's 32-bit view, which has an AeDebug key of
 # its own, as on 64-bit Windows.
 key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
-"$loader" reg add "$key" /v Debugger /t REG_SZ /d "$debugger64" /f /reg:64 >/dev/null 2>&1
-"$loader" reg add "$key" /v Debugger /t REG_SZ /d "$debugger32" /f /reg:32 >/dev/null 2>&1
+"${loader[@]}" reg add "$key" /v Debugger /t REG_SZ /d "$debugger64" /f /reg:64 >/dev/null 2>&1
+"${loader[@]}" reg add "$key" /v Debugger /t REG_SZ /d "$debugger32" /f /reg:32 >/dev/null 2>&1
 for view in 64 32; do
-  "$loader" reg add "$key" /v Auto /t REG_SZ /d 1 /f "/reg:$view" >/dev/null 2>&1
+  "${loader[@]}" reg add "$key" /v Auto /t REG_SZ /d 1 /f "/reg:$view" >/dev/null 2>&1
 done
 "$WINESERVER" -w
 # Read back by a program of each kind, which shows that both loaders run here.
-"$loader" reg query "$key" /v Debugger 2>/dev/null | grep -qF "${debugger64%% *}"
-"$loader32" reg query "$key" /v Debugger 2>/dev/null | grep -qF "${debugger32%% *}"
+"${loader[@]}" reg query "$key" /v Debugger 2>/dev/null | grep -qF "${debugger64%% *}"
+"${loader32[@]}" reg query "$key" /v Debugger 2>/dev/null | grep -qF "${debugger32%% *}"
