@@ -1,6 +1,18 @@
 #include "records.h"
 
+#include <cstring>
+
 namespace {
+
+// The IEEE single nearest to number, as its 32 bits: an analog value reads as
+// an ordinary number, the address in its decimal digits. Converting an integer
+// rounds once, so every build gives the same bits.
+uint32_t SingleBits(uint64_t number) {
+  const auto single = static_cast<float>(number);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &single, sizeof bits);
+  return bits;
+}
 
 const AddressOverride* FindOverride(const TAdrRec& address, const Settings& settings) {
   const auto found =
@@ -17,7 +29,7 @@ bool IsUnwritten(const TAdrRec& address, const Settings& settings) {
 
 TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings) {
   const uint64_t f1 = address.Field1, f2 = address.Field2, f3 = address.Field3;
-  uint32_t value = static_cast<uint32_t>(f1 * 1000000 + f2 * 1000 + f3);  // wraps modulo 2^32
+  uint32_t value = SingleBits(f1 * 1000000 + f2 * 1000 + f3);
   uint8_t flags =
       static_cast<uint8_t>(((f1 + f2 + f3) % 4) | ((f2 & 1) ? 0x04 : 0) | ((f3 & 1) ? 0x80 : 0));
   if (const AddressOverride* entry = FindOverride(address, settings)) {

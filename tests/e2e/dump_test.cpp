@@ -451,7 +451,7 @@ TEST_F(DumpTest, CheckConfigPlansTheAddressesTelvixReads) {
   // The snapshot of that run names its points by the same configuration.
   const TRunResult dump = Dump({"--format=csv", "--ini=bin/Telvix.ini", "out"});
   EXPECT_EQ(dump.ExitCode, 0) << dump.Stderr;
-  ExpectLinesInOrder(dump.Stdout, {"analog,2,U1,1:2:3,1.404105e-39,1002003,000F4A13,1,",
+  ExpectLinesInOrder(dump.Stdout, {"analog,2,U1,1:2:3,1002003,1232380208,4974A130,1,",
                                    "status,2,b1,0:3:1,,,,,10"});
 }
 

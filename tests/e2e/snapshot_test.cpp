@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "e2e_support.h"
@@ -44,7 +45,10 @@ std::string IniFor(const std::vector<TPoint>& analog, const std::vector<TPoint>&
 
 // The stand-in's records for an address without overrides.
 uint32_t SimValue(const TPoint& p) {
-  return p.F1 * 1000000u + p.F2 * 1000u + p.F3;
+  const auto single = static_cast<float>(p.F1 * 1000000ull + p.F2 * 1000ull + p.F3);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &single, sizeof bits);
+  return bits;
 }
 uint8_t SimFlags(const TPoint& p) {
   return static_cast<uint8_t>((p.F1 + p.F2 + p.F3) % 4 | (p.F2 % 2 ? 0x04 : 0) |
