@@ -5,9 +5,9 @@ set -euo pipefail
 
 # wine32:i386 runs the shipping 32-bit Telvix.exe; it needs the i386
 # architecture beside the machine's own. locales brings the Russian locale the
-# Windows builds run in under Wine.
+# Windows builds run in under Wine; python3-pefile reads their resources back.
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev binutils clang-format
-  clang libclang-rt-14-dev mingw-w64 wine64 wine32:i386 locales)
+  clang libclang-rt-14-dev mingw-w64 wine64 wine32:i386 locales python3-pefile)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "e2e_support.h"
+#include "telvix_version.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +202,27 @@ TEST_F(WindowsTest, TheUtf16ProfileCasesAreTheSystemsAnswers) {
         "profile_probe.exe", {WindowsPath(dir / "input.ini"), WindowsPath(dir / "expected.txt")});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(WithoutCarriageReturns(result.Stdout), ReadBytes(dir / "expected.txt"));
+  }
+}
+
+// The version resource as Explorer reads it for the file's properties.
+TEST_F(WindowsTest, TheFilesSayWhatTheyAreAndWhichVersion) {
+  struct TFile {
+    const char* Name;
+    const char* Description;
+  };
+  for (const TFile& file :
+       {TFile{"Telvix.exe", TELVIX_DESCRIPTION}, TFile{"telvix-dump.exe", TELVIX_DUMP_DESCRIPTION},
+        TFile{"tmaccess.dll", TMACCESS_STANDIN_DESCRIPTION}}) {
+    SCOPED_TRACE(file.Name);
+    const TRunResult result =
+        RunWindowsBuilt("version_probe.exe", {WindowsPath(WindowsBuilt(file.Name))});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(
+        WithoutCarriageReturns(result.Stdout),
+        std::string("ProductName=Telvix\nProductVersion=" TELVIX_VERSION "\nFileDescription=") +
+            file.Description + "\nFileVersion=" TELVIX_VERSION "\nOriginalFilename=" + file.Name +
+            "\nFileVersionNumbers=" TELVIX_VERSION ".0\n");
   }
 }
 

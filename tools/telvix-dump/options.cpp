@@ -1,5 +1,7 @@
 #include "telvix-dump/options.h"
 
+#include "telvix_version.h"
+
 namespace {
 
 // The value of option name at args[i]: "--name VALUE" (moving i on) or
@@ -62,6 +64,10 @@ bool ParseOptions(const std::vector<std::string>& args, TDumpOptions& options, s
       options.Mode = TDumpMode::Help;
       return true;
     }
+    if (arg == "--version") {
+      options.Mode = TDumpMode::Version;
+      return true;
+    }
     if (arg == "--check-config") {
       options.Mode = TDumpMode::CheckConfig;
     } else if (TakeValue(args, i, "--format", value, missing)) {
@@ -85,7 +91,7 @@ bool ParseOptions(const std::vector<std::string>& args, TDumpOptions& options, s
 std::string UsageText() {
   return "Usage: telvix-dump [--format table|csv|json] [--ini PATH] OUTPUT_DIR\n"
          "       telvix-dump --check-config [INI]\n"
-         "       telvix-dump --help\n"
+         "       telvix-dump --help | --version\n"
          "\n"
          "Shows the snapshot Telvix left in OUTPUT_DIR (TI, DTI, TS and TYPE): how the\n"
          "run ended, whether the files are consistent, and one row per point.\n"
@@ -102,6 +108,7 @@ std::string UsageText() {
          "                  telvix-dump) as Telvix reads it, and prints the point\n"
          "                  plan; connects to nothing\n"
          "  --help          this text\n"
+         "  --version       the version of telvix-dump and Telvix\n"
          "\n"
          "Exit codes:\n"
          "  0  a complete, consistent snapshot whose TYPE says \"ОК\";\n"
@@ -110,4 +117,8 @@ std::string UsageText() {
          "  2  TYPE holds one of Telvix's error messages\n"
          "  3  files missing or inconsistent;\n"
          "     with --check-config, a configuration Telvix rejects\n";
+}
+
+std::string VersionText() {
+  return "telvix-dump " TELVIX_VERSION "\n";
 }

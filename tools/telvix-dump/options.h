@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-enum class TDumpMode { Snapshot, CheckConfig, Help };
+enum class TDumpMode { Snapshot, CheckConfig, Help, Version };
 enum class TDumpFormat { Table, Csv, Json };
 
 struct TDumpOptions {
@@ -23,3 +23,6 @@ bool ParseOptions(const std::vector<std::string>& args, TDumpOptions& options, s
 
 // The text of --help.
 std::string UsageText();
+
+// The text of --version: the tool's name and the project's version.
+std::string VersionText();

@@ -26,6 +26,9 @@ int RunTool(const std::vector<std::string>& args, const std::string& executableP
     case TDumpMode::Help:
       output.Out = UsageText();
       return ExitSnapshotOk;
+    case TDumpMode::Version:
+      output.Out = VersionText();
+      return ExitSnapshotOk;
     case TDumpMode::CheckConfig:
       return RunCheckConfig(options, executablePath, output);
     case TDumpMode::Snapshot:

@@ -5,6 +5,7 @@
 
 #include "telvix-dump/exit_codes.h"
 #include "telvix-dump/tool.h"
+#include "telvix_version.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{{"--help"}, Help, Table, false, "", ""},
         GoodCase{{"-h"}, Help, Table, false, "", ""},
         // Help wins over whatever follows it.
-        GoodCase{{"out", "--help", "--bogus"}, Help, Table, false, "", ""}));
+        GoodCase{{"out", "--help", "--bogus"}, Help, Table, false, "", ""},
+        GoodCase{{"--version"}, Version, Table, false, "", ""},
+        GoodCase{{"out", "--version", "--bogus"}, Version, Table, false, "", ""}));
 
 struct BadCase {
   std::vector<std::string> Args;
@@ -112,6 +115,13 @@ TEST(RunToolTest, HelpShowsTheUsage) {
   EXPECT_EQ(RunTool({"--help"}, "/opt/telvix/telvix-dump", output), ExitSnapshotOk);
   EXPECT_EQ(output.Out, UsageText());
   EXPECT_TRUE(output.Out.starts_with("Usage: telvix-dump ")) << output.Out;
+  EXPECT_EQ(output.Err, "");
+}
+
+TEST(RunToolTest, VersionPrintsTheProjectsVersion) {
+  TToolOutput output;
+  EXPECT_EQ(RunTool({"--version"}, "/opt/telvix/telvix-dump", output), ExitSnapshotOk);
+  EXPECT_EQ(output.Out, "telvix-dump " TELVIX_VERSION "\n");
   EXPECT_EQ(output.Err, "");
 }
 

@@ -1,0 +1,25 @@
+# Windows resources of a target: a version resource with the project's version
+# and a one-line description, and for a program the application manifest.
+function(telvix_windows_resources target description)
+  get_target_property(type ${target} TYPE)
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  set(RESOURCE_DESCRIPTION "${description}")
+  set(RESOURCE_INTERNAL_NAME "${output_name}")
+  if(type STREQUAL "EXECUTABLE")
+    set(RESOURCE_FILE_NAME "${output_name}.exe")
+    set(RESOURCE_FILE_TYPE VFT_APP)
+    # Resource 1 of type 24: the manifest the system reads when it starts the program.
+    set(RESOURCE_MANIFEST
+        "1 24 \"${PROJECT_SOURCE_DIR}/packaging/windows/application.manifest\"")
+  else()
+    set(RESOURCE_FILE_NAME "${output_name}.dll")
+    set(RESOURCE_FILE_TYPE VFT_DLL)
+    set(RESOURCE_MANIFEST "")
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
