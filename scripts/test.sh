@@ -19,6 +19,9 @@ fi
 cmake --preset win32 && cmake --build --preset win32
 cmake --preset win64 && cmake --build --preset win64
 ctest --preset wine
+# The release zips: built twice the same, and the suite once more against the
+# files unpacked from them.
+bash scripts/test-package.sh
 # The read-only cases skip as root; run them once more as an unprivileged
 # user, from a copy of the builds that user can read wherever the tree lies:
 # the Linux build, then each Windows one under Wine in a prefix of that user's.

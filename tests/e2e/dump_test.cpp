@@ -404,6 +404,20 @@ TEST_F(DumpTest, CheckConfigShowsThePlanOfTheSampleConfiguration) {
           "analog points: 3, read in 1 request of 3", "status points: 2, read in 1 request of 2"}));
 }
 
+// The example configuration of the Windows package is one Telvix accepts,
+// without warnings, and a run on it takes its snapshot.
+TEST_F(DumpTest, TheExampleConfigurationOfTheWindowsPackageIsAccepted) {
+  const std::string ini = std::string(TELVIX_SOURCE_DIR) + "/packaging/windows/Telvix.example.ini";
+  const TRunResult check = Dump({"--check-config", ini});
+  EXPECT_EQ(check.ExitCode, 0) << check.Stdout;
+  EXPECT_NE(check.Stdout.find("Telvix accepts this configuration (0 errors, 0 warnings)"),
+            std::string::npos)
+      << check.Stdout;
+  WriteIni(ReadBytes(ini));
+  EXPECT_EQ(Run({Out.string()}).ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Out / "TYPE"), OkBytes());
+}
+
 // The addresses of the plan, in order, from rows "LIST POSITION NAME ADDRESS REQUEST".
 std::string PlanAddresses(const std::string& plan, const std::string& list) {
   std::string addresses;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "e2e_support.h"
 #include "telvix_version.h"
@@ -224,6 +225,44 @@ TEST_F(WindowsTest, TheFilesSayWhatTheyAreAndWhichVersion) {
             file.Description + "\nFileVersion=" TELVIX_VERSION "\nOriginalFilename=" + file.Name +
             "\nFileVersionNumbers=" TELVIX_VERSION ".0\n");
   }
+}
+
+// The image base a program asks to be loaded at, from its PE header.
+uint64_t ImageBase(const fs::path& program) {
+  const std::string bytes = ReadBytes(program);
+  const auto read = [&bytes](std::size_t at, int size) {
+    uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+      value = value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    }
+    return value;
+  };
+  const std::size_t optionalHeader = read(0x3C, 4) + 24;
+  const bool pe32Plus = read(optionalHeader, 2) == 0x20B;
+  return pe32Plus ? read(optionalHeader + 24, 8) : read(optionalHeader + 28, 4);
+}
+
+// The offset of the uncaught-error message maps back to the function that
+// raised the error: with the symbol file shipped beside the program, or in
+// the build folder with the program's own debug information.
+TEST_F(WindowsTest, TheOffsetOfAConversionErrorMapsToItsFunction) {
+  WriteIni("[Server]\r\nServerName=tm1\r\n[.TI]\r\nA=1:x:3\r\n");
+  const TRunResult result = Run({WindowsPath(Out)});
+  ASSERT_EQ(result.ExitCode, 1);
+  const std::size_t at = result.Stdout.find(" at ");
+  ASSERT_NE(at, std::string::npos) << result.Stdout;
+  const uint64_t offset = std::stoull(result.Stdout.substr(at + 4, 8), nullptr, 16);
+  const fs::path shipped = WindowsBuilt("Telvix.exe.debug");
+  const fs::path symbols = fs::exists(shipped) ? shipped : WindowsBuilt("Telvix.exe");
+  std::ostringstream address;
+  address << "0x" << std::hex << ImageBase(Bin / ProgramName()) + offset;
+  const TRunResult lines = Launch(
+      {OnWin32() ? "/usr/bin/i686-w64-mingw32-addr2line" : "/usr/bin/x86_64-w64-mingw32-addr2line",
+       "-f", "-i", "-e", symbols.string(), address.str()},
+      TStdout::Pipe);
+  EXPECT_EQ(lines.ExitCode, 0) << lines.Stderr;
+  EXPECT_NE(lines.Stdout.find("ConvertAddress"), std::string::npos) << lines.Stdout;
+  EXPECT_NE(lines.Stdout.find("src/config/address.cpp:"), std::string::npos) << lines.Stdout;
 }
 
 // Every exception that reaches no handler ends with the message: the faults
