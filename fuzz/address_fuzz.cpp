@@ -11,7 +11,7 @@
 
 #include "config/address.h"
 #include "fuzz_check.h"
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 namespace {
 

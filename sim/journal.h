@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "access/tma_defs.h"
+#include "shared/tma_defs.h"
 
 std::string InitJournalLine(const char* server, const char* arg2, int32_t result);
 

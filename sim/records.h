@@ -2,8 +2,8 @@
 // the simulation file overrides a field, plus junk in the bytes callers ignore.
 #pragma once
 
-#include "access/tma_defs.h"
 #include "settings.h"
+#include "shared/tma_defs.h"
 
 // True when the simulation file says the record of this address is not written.
 bool IsUnwritten(const TAdrRec& address, const Settings& settings);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "access/tma_defs.h"
+#include "shared/tma_defs.h"
 
 #ifndef TMACCESS_CALL
 #if defined(_WIN32) && !defined(_WIN64)

@@ -14,9 +14,9 @@
 #include "run/file_locations.h"
 #include "run/messages.h"
 #include "run/request_time.h"
-#include "run/run_values.h"
 #include "run/status_file.h"
 #include "run/uncaught_error.h"
+#include "shared/run_values.h"
 
 namespace {
 

@@ -6,33 +6,30 @@
 
 namespace {
 
+constexpr std::size_t Batch = static_cast<std::size_t>(BatchSize);
+
 // Reads one list with read(count, addresses, records).
 template <typename TRecord, typename TRead>
 void ReadList(TAdr& addresses, std::vector<TRecord>& values, TAdr& batchAdr,
               std::vector<TRecord>& batchRecords, TRead read) {
   const std::size_t count = addresses.size();
-  if (count <= static_cast<std::size_t>(BatchSize)) {
+  if (count <= Batch) {
     read(static_cast<int16_t>(count), ArrayPointer(addresses), ArrayPointer(values));
     return;
   }
-  const std::size_t batch = static_cast<std::size_t>(BatchSize);
-  const std::size_t fullBatches = count / batch;
-  const std::size_t remainder = count % batch;
-
-  // One request of size records from list position first.
-  const auto request = [&](std::size_t first, std::size_t size) {
-    std::copy_n(addresses.begin() + static_cast<std::ptrdiff_t>(first), size, batchAdr.begin());
+  batchAdr.reserve(Batch);
+  batchRecords.reserve(Batch);
+  std::size_t first = 0;
+  for (const std::size_t size : RequestSizes(count)) {
+    const auto from = static_cast<std::ptrdiff_t>(first);
+    batchAdr.resize(size);
+    batchRecords.resize(size);
+    std::copy_n(addresses.begin() + from, size, batchAdr.begin());
     std::fill(batchRecords.begin(), batchRecords.end(), TRecord{});
     read(static_cast<int16_t>(size), ArrayPointer(batchAdr), ArrayPointer(batchRecords));
-    std::copy_n(batchRecords.begin(), size, values.begin() + static_cast<std::ptrdiff_t>(first));
-  };
-
-  batchAdr.resize(batch);
-  batchRecords.resize(batch);
-  for (std::size_t k = 0; k < fullBatches; ++k) request(k * batch, batch);
-  batchAdr.resize(remainder);
-  batchRecords.resize(remainder);
-  request(fullBatches * batch, remainder);  // made also when the remainder is 0
+    std::copy_n(batchRecords.begin(), size, values.begin() + from);
+    first += size;
+  }
 }
 
 }  // namespace
@@ -50,4 +47,15 @@ void AcquireValues(TRunValues& run) {
            [time](int16_t count, TAdrRec* adr, TSPRec* rec) {
              tmStatusByListEx(count, adr, rec, time);
            });
+}
+
+std::vector<std::size_t> RequestSizes(std::size_t count) {
+  if (count <= Batch) return {count};
+  std::vector<std::size_t> sizes(count / Batch, Batch);
+  sizes.push_back(count % Batch);
+  return sizes;
+}
+
+std::size_t RequestOf(std::size_t position, std::size_t count) {
+  return count <= Batch ? 1 : (position - 1) / Batch + 1;
 }

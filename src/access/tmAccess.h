@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "access/tma_defs.h"
+#include "shared/tma_defs.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define TMACCESS_CALL __stdcall

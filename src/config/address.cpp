@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "access/tma_defs.h"
+#include "shared/tma_defs.h"
 
 // The value of one address field, or nothing when the text is not a valid
 // integer: leading blanks (character 32 only), then a decimal number with an

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_values.h"
+#include "shared/run_values.h"
 
 // Section and key names of the configuration file.
 inline constexpr const char* AnalogSection = ".TI";

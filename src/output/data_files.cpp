@@ -2,7 +2,7 @@
 
 #include "output/record_file.h"
 #include "platform/platform.h"
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // behind a leading zero record.
 #pragma once
 
-#include "run/run_values.h"
+#include "shared/run_values.h"
 
 // Makes one attempt to create a missing OutputDir, then writes TI, DTI and TS
 // in this order, each closed before the next. The first failing operation

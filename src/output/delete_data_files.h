@@ -1,7 +1,7 @@
 // Removal of the data files of earlier runs after a run that failed.
 #pragma once
 
-#include "run/run_values.h"
+#include "shared/run_values.h"
 
 // Deletes TI, DTI and TS, ignoring every outcome; empty paths (no argument)
 // delete nothing.

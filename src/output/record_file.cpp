@@ -1,6 +1,6 @@
 #include "output/record_file.h"
 
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 TRecordFile CreateRecordFile(const std::string& path, std::size_t recordSize) {
   CheckPathLength(path);
@@ -14,7 +14,7 @@ void WriteRecord(const TRecordFile& file, const void* record) {
   std::size_t written = 0;
   int code = 0;
   if (!WriteToFile(file.Handle, record, file.RecordSize, written, code)) RaiseInOutError(code);
-  if (written != file.RecordSize) RaiseInOutError(ShortWriteCode);
+  if (written != file.RecordSize) RaiseInOutError(TIoError::ShortWrite);
 }
 
 void CloseRecordFile(const TRecordFile& file) {

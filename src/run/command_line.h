@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/run_values.h"
 #include "run/text_steps.h"
+#include "shared/run_values.h"
 
 // Splits a whole command line: the program's name is split off and dropped,
 // then arguments are taken up to the first empty one. Separators are the codes

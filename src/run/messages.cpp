@@ -1,7 +1,7 @@
 #include "run/messages.h"
 
-#include "run/cp1251.h"
-#include "run/run_values.h"
+#include "shared/cp1251.h"
+#include "shared/run_values.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void FlushTextFile(TTextFile& file) {
   std::size_t written = 0;
   int code = 0;
   if (!WriteToFile(file.Handle, file.Buffer, file.Used, written, code)) RaiseInOutError(code);
-  if (written != file.Used) RaiseInOutError(ShortWriteCode);
+  if (written != file.Used) RaiseInOutError(TIoError::ShortWrite);
   file.Used = 0;
 }
 
@@ -36,7 +36,7 @@ void CreateTextFile(TTextFile& file, const std::string& path) {
   const TFileKind kind = FileKindOf(file.Handle);
   if (kind == TFileKind::Unknown) {
     CloseFile(file.Handle, code);
-    RaiseInOutError(NotAFileCode);
+    RaiseInOutError(TIoError::NotAFile);
   }
   file.PassOnAtOnce = kind == TFileKind::CharacterDevice;
   file.Used = 0;

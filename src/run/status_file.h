@@ -2,7 +2,7 @@
 #pragma once
 
 #include "run/messages.h"
-#include "run/run_values.h"
+#include "shared/run_values.h"
 
 // Writes message to run.TypePath: create (truncating), buffer, one write and
 // the release at close. Any failure raises an I/O error.

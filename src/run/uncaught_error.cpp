@@ -27,43 +27,7 @@ void AppendOffset(char* out, std::size_t& length, std::size_t limit, uint32_t of
   Append(out, length, limit, digits, sizeof digits);
 }
 
-[[noreturn]] void Raise(const char* kind, std::string text, const void* address) {
-  throw TUncaughtError{kind, std::move(text), address};
-}
-
 }  // namespace
-
-// The Raise functions stay out of line so that their return address is the
-// place in the caller where the error arose.
-__attribute__((noinline)) void RaiseConvertError(const std::string& field) {
-  Raise(ConvertErrorKind, "'" + field + "' is not a valid integer value",
-        __builtin_return_address(0));
-}
-
-__attribute__((noinline)) void RaiseInOutError(int code) {
-  Raise(InOutErrorKind, InOutErrorText(code), __builtin_return_address(0));
-}
-
-std::string InOutErrorText(int code) {
-  switch (code) {
-    case 2:
-      return "File not found";
-    case 3:
-      return "Invalid filename";
-    case 4:
-      return "Too many open files";
-    case 5:
-      return "File access denied";
-    case 101:
-      return "Disk full";
-    default:
-      return "I/O error " + std::to_string(code);
-  }
-}
-
-void CheckPathLength(const std::string& path) {
-  if (path.size() > MaxPathLength) RaiseInOutError(PathNotFoundCode);
-}
 
 std::size_t FormatUncaughtMessage(char* out, const char* kind, const char* module, uint32_t offset,
                                   const char* text, std::size_t textLength) {

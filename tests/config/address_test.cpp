@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 namespace {
 

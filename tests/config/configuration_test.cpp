@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 namespace {
 

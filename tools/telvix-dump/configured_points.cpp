@@ -3,7 +3,7 @@
 #include "config/address.h"
 #include "config/configuration.h"
 #include "platform/platform.h"
-#include "run/uncaught_error.h"
+#include "shared/raised_errors.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "access/tma_defs.h"
 #include "config/profile_reader.h"
+#include "shared/tma_defs.h"
 #include "telvix-dump/ini_lines.h"
 
 struct TConfiguredPoint {

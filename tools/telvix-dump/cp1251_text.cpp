@@ -1,6 +1,6 @@
 #include "telvix-dump/cp1251_text.h"
 
-#include "run/cp1251.h"
+#include "shared/cp1251.h"
 
 namespace {
 

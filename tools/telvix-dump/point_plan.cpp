@@ -1,12 +1,10 @@
 #include "telvix-dump/point_plan.h"
 
-#include "access/tma_defs.h"
+#include "access/acquisition.h"
 #include "telvix-dump/cp1251_text.h"
 #include "telvix-dump/text_table.h"
 
 namespace {
-
-constexpr std::size_t Batch = static_cast<std::size_t>(BatchSize);
 
 void AppendRows(const TConfiguredList& list, const char* kind,
                 std::vector<std::vector<std::string>>& rows) {
@@ -31,17 +29,6 @@ std::string RequestsLine(const char* kind, const TConfiguredList& list) {
 }
 
 }  // namespace
-
-std::vector<std::size_t> RequestSizes(std::size_t count) {
-  if (count <= Batch) return {count};
-  std::vector<std::size_t> sizes(count / Batch, Batch);
-  sizes.push_back(count % Batch);
-  return sizes;
-}
-
-std::size_t RequestOf(std::size_t position, std::size_t count) {
-  return count <= Batch ? 1 : (position - 1) / Batch + 1;
-}
 
 std::string FormatPointPlan(const TConfiguration& config) {
   std::vector<std::vector<std::string>> rows;

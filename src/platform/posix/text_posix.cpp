@@ -2,7 +2,7 @@
 // them in a Russian locale: ASCII letters and every cased letter of
 // Windows-1251 fold to capitals, and a soft hyphen counts for nothing.
 #include "platform/platform.h"
-#include "run/cp1251.h"
+#include "shared/cp1251.h"
 
 std::string CaseBlindKey(const std::string& name) {
   std::string key;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "run/cp1251.h"
+#include "shared/cp1251.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "access/tma_defs.h"
+#include "shared/tma_defs.h"
 
 // The flags of RunFlags, each set at most once per run.
 enum TRunFlag : int32_t {

@@ -50,6 +50,3 @@ template <typename T>
 T* ArrayPointer(std::vector<T>& array) {
   return array.empty() ? nullptr : array.data();
 }
-
-// The most addresses passed to the library in one request.
-constexpr int32_t BatchSize = 300;
