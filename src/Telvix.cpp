@@ -50,7 +50,7 @@ void RunSequence(TRunValues& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartPlatform(argc, argv);
+  StartPlatform(argc, argv, UncaughtErrorEndings);
   try {
     RunSequence(Run);
   } catch (const TUncaughtError& error) {

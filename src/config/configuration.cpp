@@ -4,6 +4,7 @@
 
 #include "config/address.h"
 #include "config/name_index.h"
+#include "config/profile_lookups.h"
 #include "platform/platform.h"
 
 namespace {

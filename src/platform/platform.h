@@ -15,34 +15,74 @@ constexpr char PathSeparator = '\\';
 constexpr char PathSeparator = '/';
 #endif
 
+// The faults the system reports for the process, by what the program's
+// message says of them. Other is any exception code this list does not name.
+enum class TFaultKind {
+  AccessViolation,
+  StackOverflow,
+  IntDivideByZero,
+  IntOverflow,
+  IllegalInstruction,
+  PrivilegedInstruction,
+  BusError,
+  InPageError,
+  ArrayBoundsExceeded,
+  FloatDivideByZero,
+  FloatOverflow,
+  FloatUnderflow,
+  FloatInvalidOperation,
+  FloatInexactResult,
+  FloatDenormalOperand,
+  FloatStackCheck,
+  FloatFault,  // a floating-point fault Linux does not tell apart
+  AbnormalTermination,
+  Other,
+};
+
+struct TFault {
+  TFaultKind Kind;
+  uint32_t Code;        // the exception code on Windows, 0 on Linux
+  const void* Address;  // where it arose
+};
+
+// How a run ends that the system's last-chance filter leaves to the program:
+// each writes the program's message and exits, and runs where a fault left
+// the process (a signal handler), so it must be async-signal-safe.
+struct TEndings {
+  void (*Fault)(const TFault& fault);
+  // An error the program raised and handed to OfferToLastChanceFilter.
+  void (*ProgramError)(const void* error);
+};
+
 // Called once at the start of main: keeps the arguments, learns where every
-// loaded module lies, ignores SIGPIPE and routes faults (SIGSEGV and the like)
-// to the uncaught-error path.
-void StartPlatform(int argc, char** argv);
+// loaded module lies, ignores SIGPIPE and routes faults (SIGSEGV and the like,
+// every unhandled exception on Windows) to endings.
+void StartPlatform(int argc, char** argv, const TEndings& endings);
 
 // The executable's full path (argument 0).
 std::string ExecutablePath();
+
+// The command line as one text, where the system gives it so (Windows:
+// GetCommandLineA), for the program to split by its own rule; null where the
+// system delivers the arguments already split.
+const char* CommandLineText();
+
+// The arguments after the program's name as the system delivers them split
+// (argv on Linux); empty where CommandLineText gives the text.
+std::vector<std::string> DeliveredArguments();
 
 // Steps to the next character of 8-bit text in the system's ANSI code page:
 // one byte on Linux, CharNextA on Windows. Stays on the terminating NUL.
 const char* NextAnsiChar(const char* current);
 
-// The arguments after the program's name, up to the first empty one.
-std::vector<std::string> ProgramArguments();
+// The bytes of the regular file at path; empty when it is missing, no regular
+// file (a directory, a FIFO, a device) or unreadable, as a missing INI reads.
+std::string ReadRegularFile(const std::string& path);
 
-// The buffers of the two profile look-ups: 4 MiB for a listing of key names,
-// 2048 bytes (2047 characters and the NUL) for a value.
-inline constexpr std::size_t ProfileKeyListBufferSize = 4194304;
-inline constexpr std::size_t ProfileValueBufferSize = 2048;
-
-// Key names of a section of the INI file, as the listing buffer returns them,
-// up to the first empty name; a name that does not fit whole is left out.
-std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
-                                             const std::string& section);
-
-// The value of one key, at most 2047 characters; "" when absent.
-std::string ReadProfileValue(const std::string& iniPath, const std::string& section,
-                             const std::string& key);
+// Windows only: GetPrivateProfileStringA with these arguments; returns its
+// result. The Linux build reads profile files itself.
+std::size_t SystemProfileString(const char* section, const char* key, const char* defaultValue,
+                                char* buffer, std::size_t size, const char* path);
 
 // The conversion step's comparison of two names without regard to case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
@@ -91,14 +131,13 @@ void TryDeleteFile(const std::string& path);
 // false when no loaded module holds the address.
 bool DescribeCodeAddress(const void* address, char* moduleName, size_t capacity, uint32_t& offset);
 
-// Hands an error the program raised at address to the system's last-chance
-// filter, the way a fault reaches it. On Windows it is raised as an exception
-// that the program's top-level filter decides on, as for a fault: this never
-// returns, and either the system ends the process its own way or the program's
-// message follows from there. Returns at once where the program's own message
-// is to follow here: under a debugger, and on Linux, which has no such filter.
-void OfferToLastChanceFilter(const char* kind, const char* text, size_t textLength,
-                             const void* address);
+// Hands an error the program raised to the system's last-chance filter, the
+// way a fault reaches it. On Windows it is raised as an exception that the
+// top-level filter decides on, as for a fault: this never returns, and either
+// the system ends the process its own way or endings.ProgramError(error)
+// follows. Returns at once where the program's own message is to follow here:
+// under a debugger, and on Linux, which has no such filter.
+void OfferToLastChanceFilter(const void* error);
 
 // Writes bytes to standard output unconverted; failures are ignored.
 // Async-signal-safe.

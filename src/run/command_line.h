@@ -16,6 +16,11 @@
 std::vector<std::string> SplitCommandLine(const char* commandLine,
                                           TNextChar next = NextSingleByteChar);
 
+// The arguments after the program's name, up to the first empty one: split
+// from the command line by the rule above where the system gives one text,
+// otherwise as the system delivers them.
+std::vector<std::string> ProgramArguments();
+
 // Sets OutputDir, TimeSpec and the four paths from the arguments; with none,
 // adds ArgumentFlag and takes the fallback TypePath for executablePath.
 void EvaluateCommandLine(TRunValues& run, const std::vector<std::string>& arguments,

@@ -8,6 +8,38 @@ namespace {
 
 constexpr const char* UnknownModule = "?";
 
+// The names and texts of the faults the system reports.
+struct TFaultText {
+  TFaultKind Kind;
+  const char* Name;
+  const char* Text;
+};
+
+constexpr TFaultText FaultTexts[] = {
+    {TFaultKind::AccessViolation, "EAccessViolation", "Access violation"},
+    {TFaultKind::StackOverflow, "EStackOverflow", "Stack overflow"},
+    {TFaultKind::IntDivideByZero, "EDivByZero", "Division by zero"},
+    {TFaultKind::IntOverflow, "EIntOverflow", "Integer overflow"},
+    {TFaultKind::IllegalInstruction, "EIllegalInstruction", "Illegal instruction"},
+    {TFaultKind::PrivilegedInstruction, "EPrivilege", "Privileged instruction"},
+    {TFaultKind::BusError, "EBusError", "Bus error"},
+    {TFaultKind::InPageError, "EInPageError", "In-page error"},
+    {TFaultKind::ArrayBoundsExceeded, "ERangeError", "Array bounds exceeded"},
+    {TFaultKind::FloatDivideByZero, "EZeroDivide", "Floating point division by zero"},
+    {TFaultKind::FloatOverflow, "EOverflow", "Floating point overflow"},
+    {TFaultKind::FloatUnderflow, "EUnderflow", "Floating point underflow"},
+    {TFaultKind::FloatInvalidOperation, "EInvalidOp", "Invalid floating point operation"},
+    {TFaultKind::FloatInexactResult, "EMathError", "Floating point inexact result"},
+    {TFaultKind::FloatDenormalOperand, "EMathError", "Floating point denormal operand"},
+    {TFaultKind::FloatStackCheck, "EMathError", "Floating point stack check"},
+    {TFaultKind::FloatFault, "EMathError", "Floating point fault"},
+    {TFaultKind::AbnormalTermination, "EAbnormalTermination", "Abnormal termination"},
+};
+
+// The kind of every other exception: a breakpoint, the SSE floating-point
+// faults, a C++ exception of another runtime, a library's own code.
+constexpr const char* OtherFaultKind = "ESystemException";
+
 // Appends text to out at length, never beyond limit.
 void Append(char* out, std::size_t& length, std::size_t limit, const char* text, std::size_t size) {
   const std::size_t room = limit - length;
@@ -66,7 +98,27 @@ void EndWithUncaughtErrorAt(const char* kind, const void* address, const char* t
   EndWithUncaughtError(kind, module, offset, text, textLength);
 }
 
+void EndWithFault(const TFault& fault) {
+  for (const TFaultText& entry : FaultTexts) {
+    if (entry.Kind == fault.Kind) {
+      EndWithUncaughtErrorAt(entry.Name, fault.Address, entry.Text, std::strlen(entry.Text));
+    }
+  }
+  // "Exception code 0x" and eight hexadecimal digits, made without the heap.
+  char text[] = "Exception code 0x00000000";
+  const std::size_t length = sizeof text - 1;
+  for (std::size_t i = 0; i < 8; ++i) {
+    text[length - 1 - i] = "0123456789ABCDEF"[(fault.Code >> (4 * i)) & 0xF];
+  }
+  EndWithUncaughtErrorAt(OtherFaultKind, fault.Address, text, length);
+}
+
+void EndWithProgramError(const void* error) {
+  const auto& raised = *static_cast<const TUncaughtError*>(error);
+  EndWithUncaughtErrorAt(raised.Kind, raised.Address, raised.Text.data(), raised.Text.size());
+}
+
 void ReportUncaughtError(const TUncaughtError& error) {
-  OfferToLastChanceFilter(error.Kind, error.Text.data(), error.Text.size(), error.Address);
-  EndWithUncaughtErrorAt(error.Kind, error.Address, error.Text.data(), error.Text.size());
+  OfferToLastChanceFilter(&error);
+  EndWithProgramError(&error);
 }

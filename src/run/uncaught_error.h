@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/platform.h"
 #include "shared/raised_errors.h"
 
 // The most characters of the formed message, before the closing empty line.
@@ -24,6 +26,17 @@ std::size_t FormatUncaughtMessage(char* out, const char* kind, const char* modul
 // holds it ("?" when none does). Async-signal-safe.
 [[noreturn]] void EndWithUncaughtErrorAt(const char* kind, const void* address, const char* text,
                                          std::size_t textLength);
+
+// Ends the run for a fault the system reported: its kind's name and text, or
+// for a code the table does not name the general kind and a text naming the
+// code in hexadecimal. Async-signal-safe.
+[[noreturn]] void EndWithFault(const TFault& fault);
+
+// Ends the run for an error the program raised, given as a TUncaughtError.
+[[noreturn]] void EndWithProgramError(const void* error);
+
+// How a run ends that the platform's last-chance handling leaves to the program.
+inline constexpr TEndings UncaughtErrorEndings{EndWithFault, EndWithProgramError};
 
 // Ends the run for an error caught at the top of the program: the system's
 // last-chance filter has its say first, where there is one.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -112,14 +113,17 @@ int RunQuietly(const std::vector<const char*>& command,
   return WEXITSTATUS(status);
 }
 
-// Makes sure the prefix's Wine session runs, and that it was started with its
-// standard handles on /dev/null. The system processes of a session (services,
-// devices) inherit the standard handles of the process that starts it and
-// keep them for the session's life: started by a run, they would hold that
-// run's pipes open. A server that stays 30 s after its last program keeps
-// the session from one run to the next, instead of starting it again in each.
+// Makes sure the prefix's Wine session runs before this process's first run
+// there, started by a program whose standard handles are on /dev/null. The
+// system processes of a session (services, devices) inherit the standard
+// handles of the program that starts it and keep them for the session's
+// life: started by a run, they would hold that run's pipes open. A server
+// that stays 30 s after its last program keeps the session from one run to
+// the next, instead of starting it again in each.
 void StartWineSession(const std::map<std::string, std::string>& env) {
-  if (RunQuietly({"/usr/lib/wine/wineserver64", "-p30"}, env) != 0) return;  // one runs already
+  static std::set<std::string> started;
+  if (!started.insert(env.at("WINEPREFIX")).second) return;
+  RunQuietly({"/usr/lib/wine/wineserver64", "-p30"}, env);  // 2 when one runs already
   RunQuietly({"/usr/lib/wine/wine64", "cmd.exe", "/c", "exit"}, env);
 }
 

@@ -2,7 +2,7 @@
 
 #include "config/address.h"
 #include "config/configuration.h"
-#include "platform/platform.h"
+#include "config/profile_lookups.h"
 #include "shared/raised_errors.h"
 
 namespace {

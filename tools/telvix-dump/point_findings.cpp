@@ -6,7 +6,7 @@
 
 #include "config/address.h"
 #include "config/configuration.h"
-#include "platform/platform.h"
+#include "config/profile_lookups.h"
 #include "telvix-dump/config_findings.h"
 #include "telvix-dump/cp1251_text.h"
 

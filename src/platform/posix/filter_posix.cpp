@@ -1,4 +1,4 @@
 // Linux has no last-chance filter: the program's own message always follows.
 #include "platform/platform.h"
 
-void OfferToLastChanceFilter(const char*, const char*, size_t, const void*) {}
+void OfferToLastChanceFilter(const void*) {}

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "run/uncaught_error.h"
 
 // A sanitizer build checks for leaks itself before _exit, which skips the
 // check the sanitizer would make at a normal exit.
@@ -124,33 +123,29 @@ bool IsStackOverflow(const siginfo_t* info) {
   return StackTop != 0 && address < StackTop && StackTop - address <= StackReach;
 }
 
-struct TFaultDescription {
-  const char* Kind;
-  const char* Text;
-};
+// How the run ends, as StartPlatform was told.
+TEndings Endings{};
 
-TFaultDescription DescribeFault(int signal, const siginfo_t* info) {
+TFaultKind KindOfFault(int signal, const siginfo_t* info) {
   switch (signal) {
     case SIGSEGV:
-      if (IsStackOverflow(info)) return {"EStackOverflow", "Stack overflow"};
-      return {"EAccessViolation", "Access violation"};
+      return IsStackOverflow(info) ? TFaultKind::StackOverflow : TFaultKind::AccessViolation;
     case SIGBUS:
-      return {"EBusError", "Bus error"};
+      return TFaultKind::BusError;
     case SIGFPE:
-      if (info->si_code == FPE_INTDIV) return {"EDivByZero", "Division by zero"};
-      if (info->si_code == FPE_INTOVF) return {"EIntOverflow", "Integer overflow"};
-      return {"EMathError", "Floating point fault"};
+      if (info->si_code == FPE_INTDIV) return TFaultKind::IntDivideByZero;
+      if (info->si_code == FPE_INTOVF) return TFaultKind::IntOverflow;
+      return TFaultKind::FloatFault;
     case SIGILL:
-      return {"EIllegalInstruction", "Illegal instruction"};
+      return TFaultKind::IllegalInstruction;
     default:
-      return {"EAbnormalTermination", "Abnormal termination"};
+      return TFaultKind::AbnormalTermination;
   }
 }
 
 void OnFault(int signal, siginfo_t* info, void* context) {
   InFaultHandler = 1;
-  const TFaultDescription fault = DescribeFault(signal, info);
-  EndWithUncaughtErrorAt(fault.Kind, ProgramCounter(context), fault.Text, std::strlen(fault.Text));
+  Endings.Fault(TFault{KindOfFault(signal, info), 0, ProgramCounter(context)});
 }
 
 void InstallFaultHandlers() {
@@ -185,9 +180,10 @@ void RecordStackBounds() {
 
 }  // namespace
 
-void StartPlatform(int argc, char** argv) {
+void StartPlatform(int argc, char** argv, const TEndings& endings) {
   ArgumentCount = argc;
   ArgumentValues = argv;
+  Endings = endings;
   KeepStandardHandlesOpen();
   RecordStackBounds();
   RecordModules();
@@ -207,11 +203,13 @@ std::string ExecutablePath() {
   }
 }
 
-std::vector<std::string> ProgramArguments() {
+const char* CommandLineText() {
+  return nullptr;
+}
+
+std::vector<std::string> DeliveredArguments() {
   std::vector<std::string> arguments;
-  for (int i = 1; i < ArgumentCount && ArgumentValues[i][0] != '\0'; ++i) {
-    arguments.emplace_back(ArgumentValues[i]);
-  }
+  for (int i = 1; i < ArgumentCount; ++i) arguments.emplace_back(ArgumentValues[i]);
   return arguments;
 }
 

@@ -7,8 +7,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "run/command_line.h"
-#include "run/uncaught_error.h"
 
 namespace {
 
@@ -16,66 +14,42 @@ namespace {
 constexpr DWORD ModulePathBufferSize = 261;
 
 // The code under which the program raises its own errors, so that they reach
-// the last-chance filter the way a fault does; the record carries the error.
+// the last-chance filter the way a fault does; the one parameter of the
+// record is the error.
 constexpr DWORD ProgramErrorCode = 0xE0544C58;
-enum TProgramErrorParameter : DWORD {
-  KindParameter,
-  TextParameter,
-  TextLengthParameter,
-  AddressParameter,
-  ProgramErrorParameterCount
-};
 
-struct TFaultDescription {
+// How the run ends, as StartPlatform was told.
+TEndings Endings{};
+
+struct TFaultCode {
   DWORD Code;
-  const char* Kind;
-  const char* Text;
+  TFaultKind Kind;
 };
 
-constexpr TFaultDescription Faults[] = {
-    {EXCEPTION_ACCESS_VIOLATION, "EAccessViolation", "Access violation"},
-    {EXCEPTION_STACK_OVERFLOW, "EStackOverflow", "Stack overflow"},
-    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EDivByZero", "Division by zero"},
-    {EXCEPTION_INT_OVERFLOW, "EIntOverflow", "Integer overflow"},
-    {EXCEPTION_ILLEGAL_INSTRUCTION, "EIllegalInstruction", "Illegal instruction"},
-    {EXCEPTION_PRIV_INSTRUCTION, "EPrivilege", "Privileged instruction"},
-    {EXCEPTION_DATATYPE_MISALIGNMENT, "EBusError", "Bus error"},
-    {EXCEPTION_IN_PAGE_ERROR, "EInPageError", "In-page error"},
-    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "ERangeError", "Array bounds exceeded"},
-    {EXCEPTION_FLT_DIVIDE_BY_ZERO, "EZeroDivide", "Floating point division by zero"},
-    {EXCEPTION_FLT_OVERFLOW, "EOverflow", "Floating point overflow"},
-    {EXCEPTION_FLT_UNDERFLOW, "EUnderflow", "Floating point underflow"},
-    {EXCEPTION_FLT_INVALID_OPERATION, "EInvalidOp", "Invalid floating point operation"},
-    {EXCEPTION_FLT_INEXACT_RESULT, "EMathError", "Floating point inexact result"},
-    {EXCEPTION_FLT_DENORMAL_OPERAND, "EMathError", "Floating point denormal operand"},
-    {EXCEPTION_FLT_STACK_CHECK, "EMathError", "Floating point stack check"},
+constexpr TFaultCode FaultCodes[] = {
+    {EXCEPTION_ACCESS_VIOLATION, TFaultKind::AccessViolation},
+    {EXCEPTION_STACK_OVERFLOW, TFaultKind::StackOverflow},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, TFaultKind::IntDivideByZero},
+    {EXCEPTION_INT_OVERFLOW, TFaultKind::IntOverflow},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, TFaultKind::IllegalInstruction},
+    {EXCEPTION_PRIV_INSTRUCTION, TFaultKind::PrivilegedInstruction},
+    {EXCEPTION_DATATYPE_MISALIGNMENT, TFaultKind::BusError},
+    {EXCEPTION_IN_PAGE_ERROR, TFaultKind::InPageError},
+    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, TFaultKind::ArrayBoundsExceeded},
+    {EXCEPTION_FLT_DIVIDE_BY_ZERO, TFaultKind::FloatDivideByZero},
+    {EXCEPTION_FLT_OVERFLOW, TFaultKind::FloatOverflow},
+    {EXCEPTION_FLT_UNDERFLOW, TFaultKind::FloatUnderflow},
+    {EXCEPTION_FLT_INVALID_OPERATION, TFaultKind::FloatInvalidOperation},
+    {EXCEPTION_FLT_INEXACT_RESULT, TFaultKind::FloatInexactResult},
+    {EXCEPTION_FLT_DENORMAL_OPERAND, TFaultKind::FloatDenormalOperand},
+    {EXCEPTION_FLT_STACK_CHECK, TFaultKind::FloatStackCheck},
 };
 
-// The kind of every other exception: a breakpoint, the SSE floating-point
-// faults, a C++ exception of another runtime, a library's own code. Its text
-// names the code.
-constexpr const char* OtherExceptionKind = "ESystemException";
-
-// "Exception code 0x" and eight hexadecimal digits, made without the heap.
-struct TCodeText {
-  char Text[32];
-  std::size_t Length;
-};
-
-TCodeText ExceptionCodeText(DWORD code) {
-  TCodeText text{"Exception code 0x", 0};
-  text.Length = std::strlen(text.Text);
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    text.Text[text.Length++] = "0123456789ABCDEF"[(code >> shift) & 0xF];
+TFaultKind KindOfFault(DWORD code) {
+  for (const TFaultCode& fault : FaultCodes) {
+    if (fault.Code == code) return fault.Kind;
   }
-  return text;
-}
-
-const TFaultDescription* FindFault(DWORD code) {
-  for (const TFaultDescription& fault : Faults) {
-    if (fault.Code == code) return &fault;
-  }
-  return nullptr;
+  return TFaultKind::Other;
 }
 
 // Whether the process runs under a debugger, which then takes the place of
@@ -130,22 +104,14 @@ const void* PlaceOf(const EXCEPTION_POINTERS& pointers) {
 
 // The program's message for an exception that the last-chance filter left to
 // it, and exit code 1.
-[[noreturn]] void EndWithMessageFor(const EXCEPTION_POINTERS& pointers) {
+void EndWithMessageFor(const EXCEPTION_POINTERS& pointers) {
   const EXCEPTION_RECORD& record = *pointers.ExceptionRecord;
-  if (record.ExceptionCode == ProgramErrorCode &&
-      record.NumberParameters == ProgramErrorParameterCount) {
-    const ULONG_PTR* error = record.ExceptionInformation;
-    EndWithUncaughtErrorAt(reinterpret_cast<const char*>(error[KindParameter]),
-                           reinterpret_cast<const void*>(error[AddressParameter]),
-                           reinterpret_cast<const char*>(error[TextParameter]),
-                           error[TextLengthParameter]);
+  if (record.ExceptionCode == ProgramErrorCode && record.NumberParameters == 1) {
+    Endings.ProgramError(reinterpret_cast<const void*>(record.ExceptionInformation[0]));
+  } else {
+    Endings.Fault(
+        TFault{KindOfFault(record.ExceptionCode), record.ExceptionCode, PlaceOf(pointers)});
   }
-  const void* place = PlaceOf(pointers);
-  if (const TFaultDescription* fault = FindFault(record.ExceptionCode)) {
-    EndWithUncaughtErrorAt(fault->Kind, place, fault->Text, std::strlen(fault->Text));
-  }
-  const TCodeText text = ExceptionCodeText(record.ExceptionCode);
-  EndWithUncaughtErrorAt(OtherExceptionKind, place, text.Text, text.Length);
 }
 
 // Asks the system's last-chance filter first; returns only when it wants the
@@ -157,6 +123,7 @@ DWORD WINAPI DecideOnException(void* argument) {
     if (UnhandledExceptionFilter(pointers) == EXCEPTION_CONTINUE_SEARCH) return 0;
   }
   EndWithMessageFor(*pointers);
+  return 0;
 }
 
 // Installed as the top-level filter, so the system's last-chance filter calls
@@ -176,7 +143,8 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
 
 }  // namespace
 
-void StartPlatform(int, char**) {
+void StartPlatform(int, char**, const TEndings& endings) {
+  Endings = endings;
   // Room kept for dispatching a stack overflow to the filter.
   ULONG guarantee = 64 * 1024;
   SetThreadStackGuarantee(&guarantee);
@@ -189,17 +157,18 @@ std::string ExecutablePath() {
   return std::string(path, length < ModulePathBufferSize ? length : ModulePathBufferSize - 1);
 }
 
-std::vector<std::string> ProgramArguments() {
-  return SplitCommandLine(GetCommandLineA(), NextAnsiChar);
+const char* CommandLineText() {
+  return GetCommandLineA();
 }
 
-void OfferToLastChanceFilter(const char* kind, const char* text, size_t textLength,
-                             const void* address) {
+std::vector<std::string> DeliveredArguments() {
+  return {};
+}
+
+void OfferToLastChanceFilter(const void* error) {
   if (UnderDebugger()) return;
-  const ULONG_PTR error[ProgramErrorParameterCount] = {
-      reinterpret_cast<ULONG_PTR>(kind), reinterpret_cast<ULONG_PTR>(text), textLength,
-      reinterpret_cast<ULONG_PTR>(address)};
-  RaiseException(ProgramErrorCode, EXCEPTION_NONCONTINUABLE, ProgramErrorParameterCount, error);
+  const ULONG_PTR parameter = reinterpret_cast<ULONG_PTR>(error);
+  RaiseException(ProgramErrorCode, EXCEPTION_NONCONTINUABLE, 1, &parameter);
 }
 
 bool DescribeCodeAddress(const void* address, char* moduleName, size_t capacity, uint32_t& offset) {
