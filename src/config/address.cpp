@@ -67,18 +67,32 @@ std::optional<int32_t> ParseAddressField(std::string_view text) {
   return ParseDecimal(text);
 }
 
-void ConvertAddress(std::string_view address, TAdrRec& record) {
-  constexpr int FieldCount = 3;
+TAddressFields SplitAddressFields(std::string_view address) {
+  TAddressFields split;
   std::size_t start = 0;
-  for (int number = 0; number < FieldCount; ++number) {
-    std::string_view text;
-    if (start <= address.size()) {
-      const std::size_t colon = address.find(':', start);
-      text = address.substr(start, colon == std::string_view::npos ? colon : colon - start);
-      start = colon == std::string_view::npos ? address.size() + 1 : colon + 1;
-    }
+  for (std::string_view& field : split.Fields) {
+    if (start > address.size()) break;
+    const std::size_t colon = address.find(':', start);
+    field = address.substr(start, colon == std::string_view::npos ? colon : colon - start);
+    start = colon == std::string_view::npos ? address.size() + 1 : colon + 1;
+  }
+  if (start <= address.size()) split.Rest = address.substr(start - 1);
+  return split;
+}
+
+std::optional<std::string_view> ConvertAddressFields(std::string_view address, TAdrRec& record) {
+  const TAddressFields split = SplitAddressFields(address);
+  for (int number = 0; number < static_cast<int>(split.Fields.size()); ++number) {
+    const std::string_view text = split.Fields[static_cast<std::size_t>(number)];
     const std::optional<int32_t> value = ParseAddressField(text);
-    if (!value) RaiseConvertError(std::string(text));
+    if (!value) return text;
     StoreField(record, number, static_cast<uint16_t>(static_cast<uint32_t>(*value) & 0xFFFFu));
+  }
+  return std::nullopt;
+}
+
+void ConvertAddress(std::string_view address, TAdrRec& record) {
+  if (const std::optional<std::string_view> bad = ConvertAddressFields(address, record)) {
+    RaiseConvertError(std::string(*bad));
   }
 }

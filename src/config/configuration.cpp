@@ -60,12 +60,17 @@ void ConvertEntries(const std::vector<std::string>& entries, TAdr& addresses) {
   }
 }
 
+bool IsConfigurationAccepted(std::string_view serverName, std::size_t analogPoints,
+                             std::size_t statusPoints) {
+  return !serverName.empty() && (analogPoints > 0 || statusPoints > 0);
+}
+
 void ReadConfiguration(TRunValues& run) {
   run.TIEntries = ReadEntries(run.IniPath, AnalogSection);
   run.TSEntries = ReadEntries(run.IniPath, StatusSection);
   run.ServerName = ReadProfileValue(run.IniPath, ServerSection, ServerNameKey);
 
-  if ((run.TIEntries.empty() && run.TSEntries.empty()) || run.ServerName.empty()) {
+  if (!IsConfigurationAccepted(run.ServerName, run.TIEntries.size(), run.TSEntries.size())) {
     run.RunFlags = ConfigFlag;
     return;
   }

@@ -18,6 +18,12 @@ inline constexpr const char* ServerNameKey = "ServerName";
 // The address of a point whose value is empty.
 inline constexpr const char* DefaultAddress = "0:1:1";
 
+// Whether a configuration is accepted: it names a server and lists at least
+// one point, in either section. One that is not sets ConfigFlag and has
+// nothing converted.
+bool IsConfigurationAccepted(std::string_view serverName, std::size_t analogPoints,
+                             std::size_t statusPoints);
+
 // Reads TIEntries, TSEntries and ServerName from run.IniPath. Sets ConfigFlag
 // when there is no point or no server name; otherwise sizes the arrays and
 // converts every address, ".TI" first (a malformed one raises the conversion

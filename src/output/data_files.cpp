@@ -1,13 +1,13 @@
 #include "output/data_files.h"
 
 #include "output/record_file.h"
+#include "output/snapshot_format.h"
 #include "platform/platform.h"
 #include "shared/raised_errors.h"
 
 namespace {
 
 constexpr unsigned char QualityMask = 3;
-constexpr std::size_t ValueSize = sizeof(TAPRec::Value);
 
 // Creates OutputDir when it is missing: one level, one attempt, outcome
 // unexamined (a failure shows when TI cannot be created). A name the file
@@ -20,9 +20,8 @@ void EnsureOutputDir(const std::string& dir) {
 template <typename TRecordOf>
 void WriteFile(const std::string& path, std::size_t recordSize, std::size_t count,
                TRecordOf record) {
-  const unsigned char zero[ValueSize] = {};
   const TRecordFile file = CreateRecordFile(path, recordSize);
-  WriteRecord(file, zero);
+  WriteRecord(file, ZeroRecord);
   for (std::size_t i = 0; i < count; ++i) WriteRecord(file, record(i));
   CloseRecordFile(file);
 }
@@ -35,12 +34,13 @@ unsigned char QualityByte(const TAPRec& record) {
 
 void WriteDataFiles(const TRunValues& run) {
   EnsureOutputDir(run.OutputDir);
-  WriteFile(run.TIPath, ValueSize, run.TIVal.size(),
+  WriteFile(run.TIPath, TIRecordSize, run.TIVal.size(),
             [&](std::size_t i) { return run.TIVal[i].Value; });
   unsigned char quality = 0;
-  WriteFile(run.DTIPath, 1, run.TIVal.size(), [&](std::size_t i) {
+  WriteFile(run.DTIPath, DTIRecordSize, run.TIVal.size(), [&](std::size_t i) {
     quality = QualityByte(run.TIVal[i]);
     return &quality;
   });
-  WriteFile(run.TSPath, 1, run.TSVal.size(), [&](std::size_t i) { return &run.TSVal[i].State; });
+  WriteFile(run.TSPath, TSRecordSize, run.TSVal.size(),
+            [&](std::size_t i) { return &run.TSVal[i].State; });
 }

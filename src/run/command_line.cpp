@@ -1,5 +1,6 @@
 #include "run/command_line.h"
 
+#include "output/snapshot_format.h"
 #include "platform/platform.h"
 #include "run/file_locations.h"
 
@@ -68,8 +69,8 @@ void EvaluateCommandLine(TRunValues& run, const std::vector<std::string>& argume
   }
   run.OutputDir = arguments[0];
   run.TimeSpec = arguments.size() > 1 ? arguments[1] : std::string();
-  run.TIPath = run.OutputDir + PathSeparator + "TI";
-  run.DTIPath = run.OutputDir + PathSeparator + "DTI";
-  run.TSPath = run.OutputDir + PathSeparator + "TS";
-  run.TypePath = run.OutputDir + PathSeparator + "TYPE";
+  run.TIPath = run.OutputDir + PathSeparator + TIFileName;
+  run.DTIPath = run.OutputDir + PathSeparator + DTIFileName;
+  run.TSPath = run.OutputDir + PathSeparator + TSFileName;
+  run.TypePath = run.OutputDir + PathSeparator + TypeFileName;
 }

@@ -1,5 +1,6 @@
 #include "run/file_locations.h"
 
+#include "output/snapshot_format.h"
 #include "platform/platform.h"
 
 namespace {
@@ -41,14 +42,14 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 }
 
 std::string WindowsFallbackTypePath(const std::string& executablePath, TNextChar next) {
-  return ChangeFileExt(ReplaceAll(executablePath, "Telvix.exe", "TYPE"), "", WindowsSeparators,
-                       next);
+  return ChangeFileExt(ReplaceAll(executablePath, "Telvix.exe", TypeFileName), "",
+                       WindowsSeparators, next);
 }
 
 std::string PosixFallbackTypePath(const std::string& executablePath) {
   const std::size_t slash = executablePath.rfind('/');
   return (slash == std::string::npos ? std::string() : executablePath.substr(0, slash + 1)) +
-         "TYPE";
+         TypeFileName;
 }
 
 std::string FallbackTypePath(const std::string& executablePath) {

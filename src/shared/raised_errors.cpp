@@ -10,9 +10,12 @@ namespace {
 
 // The Raise functions stay out of line so that their return address is the
 // place in the caller where the error arose.
+std::string ConvertErrorText(const std::string& field) {
+  return "'" + field + "' is not a valid integer value";
+}
+
 __attribute__((noinline)) void RaiseConvertError(const std::string& field) {
-  Raise(ConvertErrorKind, "'" + field + "' is not a valid integer value",
-        __builtin_return_address(0));
+  Raise(ConvertErrorKind, ConvertErrorText(field), __builtin_return_address(0));
 }
 
 __attribute__((noinline)) void RaiseInOutError(int code) {

@@ -21,6 +21,9 @@ struct TUncaughtError {
   const void* Address;
 };
 
+// The text of the conversion error for a field that is not a valid integer.
+std::string ConvertErrorText(const std::string& field);
+
 // Raises the conversion error for a field that is not a valid integer.
 [[noreturn]] void RaiseConvertError(const std::string& field);
 

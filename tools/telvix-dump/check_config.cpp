@@ -24,7 +24,8 @@ std::string Verdict(const TConfiguration& config, const std::vector<TFinding>& f
   const std::string counts =
       " (" + Counted(errors, "error") + ", " + Counted(findings.size() - errors, "warning") + ")";
   if (TelvixAccepts(config)) return "Telvix accepts this configuration" + counts;
-  if (config.ServerName.empty() || (config.Analog.Points.empty() && config.Status.Points.empty())) {
+  if (!IsConfigurationAccepted(config.ServerName, config.Analog.Points.size(),
+                               config.Status.Points.size())) {
     const std::string message =
         DecodeStatus(std::string(ConfigMessage.begin(), ConfigMessage.end())).Text;
     return "Telvix rejects this configuration" + counts + ": it writes TYPE \"" + message +

@@ -41,12 +41,9 @@ void FindFirstsOfName(std::vector<TConfiguredPoint>& points) {
 }
 
 void Convert(TConfiguredPoint& point) {
-  try {
-    ConvertAddress(point.Address, point.Record);
-    point.Valid = true;
-  } catch (const TUncaughtError& error) {
-    point.Error = error.Text;
-  }
+  const std::optional<std::string_view> bad = ConvertAddressFields(point.Address, point.Record);
+  point.Valid = !bad;
+  if (bad) point.Error = ConvertErrorText(std::string(*bad));
 }
 
 TConfiguredList ReadList(const TConfiguration& config, const char* section) {
@@ -107,9 +104,9 @@ TConfiguration ReadConfiguredPoints(std::string bytes) {
 }
 
 bool TelvixAccepts(const TConfiguration& config) {
-  if (config.ServerName.empty()) return false;
-  if (config.Analog.Points.empty() && config.Status.Points.empty()) return false;
-  return FirstInvalidPoint(config) == nullptr;
+  return IsConfigurationAccepted(config.ServerName, config.Analog.Points.size(),
+                                 config.Status.Points.size()) &&
+         FirstInvalidPoint(config) == nullptr;
 }
 
 const TConfiguredPoint* FirstInvalidPoint(const TConfiguration& config) {

@@ -15,26 +15,6 @@ namespace {
 constexpr std::size_t MaxValueLength = ProfileValueBufferSize - 1;  // the value buffer's NUL
 constexpr int32_t MaxStoredField = 0xFFFF;
 
-struct TAddressFields {
-  std::array<std::string_view, 3> Fields;
-  std::string_view Rest;  // from the third colon on, which the conversion does not use
-};
-
-// The three fields as the conversion takes them: a field the text does not
-// reach is empty.
-TAddressFields SplitAddress(std::string_view address) {
-  TAddressFields split;
-  std::size_t start = 0;
-  for (std::string_view& field : split.Fields) {
-    if (start > address.size()) break;
-    const std::size_t colon = address.find(':', start);
-    field = address.substr(start, colon == std::string_view::npos ? colon : colon - start);
-    start = colon == std::string_view::npos ? address.size() + 1 : colon + 1;
-  }
-  if (start <= address.size()) split.Rest = address.substr(start - 1);
-  return split;
-}
-
 std::string PointTitle(const TConfiguredList& list, const TConfiguredPoint& point) {
   return std::string("[") + list.Section + "] " + QuotedText(point.Name);
 }
@@ -46,7 +26,7 @@ TFinding At(const TConfiguredPoint& point, TSeverity severity, std::string text)
 // Numbers that do not fit 16 bits, and text after the third field.
 void StorageFindings(const TConfiguredList& list, const TConfiguredPoint& point,
                      std::vector<TFinding>& findings) {
-  const TAddressFields split = SplitAddress(point.Address);
+  const TAddressFields split = SplitAddressFields(point.Address);
   const uint16_t stored[] = {point.Record.Field1, point.Record.Field2, point.Record.Field3};
   for (std::size_t n = 0; n < split.Fields.size(); ++n) {
     const std::optional<int32_t> value = ParseAddressField(split.Fields[n]);

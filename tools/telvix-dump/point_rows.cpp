@@ -40,7 +40,7 @@ std::vector<TPointRow> BuildPointRows(const TSnapshotFiles& files, const TConfig
     }
     Describe(row, config != nullptr ? &config->Analog : nullptr);
   }
-  const std::size_t status = PointCount(files.TS, 1);
+  const std::size_t status = PointCount(files.TS, TSRecordSize);
   for (std::size_t k = 1; k <= status; ++k) {
     TPointRow& row = rows.emplace_back();
     row.List = TPointList::Status;

@@ -82,7 +82,7 @@ void CheckConfiguredCount(std::size_t found, std::size_t configured, const char*
 
 void NoteStaleDataFiles(const TSnapshotFiles& files, std::vector<std::string>& notes) {
   const std::pair<const std::optional<std::string>*, const char*> data[] = {
-      {&files.TI, "TI"}, {&files.DTI, "DTI"}, {&files.TS, "TS"}};
+      {&files.TI, TIFileName}, {&files.DTI, DTIFileName}, {&files.TS, TSFileName}};
   for (const auto& [file, name] : data) {
     if (*file) {
       notes.push_back(std::string(name) +
@@ -109,21 +109,22 @@ TSnapshotReport CheckSnapshot(const TSnapshotFiles& files,
     return report;
   }
   std::vector<std::string>& problems = report.Problems;
-  const bool ti = CheckRecords(files.TI, "TI", TIRecordSize, problems);
-  const bool dti = CheckRecords(files.DTI, "DTI", 1, problems);
-  const bool ts = CheckRecords(files.TS, "TS", 1, problems);
+  const bool ti = CheckRecords(files.TI, TIFileName, TIRecordSize, problems);
+  const bool dti = CheckRecords(files.DTI, DTIFileName, DTIRecordSize, problems);
+  const bool ts = CheckRecords(files.TS, TSFileName, TSRecordSize, problems);
   const std::size_t analog = PointCount(files.TI, TIRecordSize);
-  if (ti && dti && analog != PointCount(files.DTI, 1)) {
+  if (ti && dti && analog != PointCount(files.DTI, DTIRecordSize)) {
     problems.push_back("TI holds " + std::to_string(analog) + " analog values, DTI " +
-                       std::to_string(PointCount(files.DTI, 1)) + " quality flags");
+                       std::to_string(PointCount(files.DTI, DTIRecordSize)) + " quality flags");
   }
   if (dti) CheckQualityBytes(*files.DTI, problems);
   if (counts && ti) {
-    CheckConfiguredCount(analog, counts->Analog, "TI", "analog values", AnalogSection, problems);
+    CheckConfiguredCount(analog, counts->Analog, TIFileName, "analog values", AnalogSection,
+                         problems);
   }
   if (counts && ts) {
-    CheckConfiguredCount(PointCount(files.TS, 1), counts->Status, "TS", "status values",
-                         StatusSection, problems);
+    CheckConfiguredCount(PointCount(files.TS, TSRecordSize), counts->Status, TSFileName,
+                         "status values", StatusSection, problems);
   }
   return report;
 }

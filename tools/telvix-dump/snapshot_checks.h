@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "output/snapshot_format.h"
 #include "telvix-dump/snapshot_files.h"
 #include "telvix-dump/status_text.h"
-
-// The size of a TI record: one analog value.
-inline constexpr std::size_t TIRecordSize = 4;
 
 // The number of points of each list in the configuration the snapshot was
 // taken with.

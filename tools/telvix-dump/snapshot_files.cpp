@@ -1,5 +1,6 @@
 #include "telvix-dump/snapshot_files.h"
 
+#include "output/snapshot_format.h"
 #include "platform/platform.h"
 #include "telvix-dump/file_bytes.h"
 
@@ -29,6 +30,6 @@ bool ReadSnapshotFiles(const std::string& dir, TSnapshotFiles& files, std::strin
     error = "no such directory";
     return false;
   }
-  return ReadOne(dir, "TI", files.TI, error) && ReadOne(dir, "DTI", files.DTI, error) &&
-         ReadOne(dir, "TS", files.TS, error) && ReadOne(dir, "TYPE", files.TYPE, error);
+  return ReadOne(dir, TIFileName, files.TI, error) && ReadOne(dir, DTIFileName, files.DTI, error) &&
+         ReadOne(dir, TSFileName, files.TS, error) && ReadOne(dir, TypeFileName, files.TYPE, error);
 }
