@@ -103,11 +103,14 @@ class TProfileBuilder {
   // the positions of characters the conversion from UTF-16 could not keep:
   // their bytes take no part in the line rules, and a name that holds one is
   // compared in UTF-16 by the system, so no 1251 name ever finds it.
-  TProfileBuilder(std::string text, std::vector<uint32_t> lossy)
-      : Text_(std::make_unique<std::string>(std::move(text))), Lossy(std::move(lossy)) {
+  TProfileBuilder(std::string text, std::vector<uint32_t> lossy, TProfileDetail detail)
+      : Text_(std::make_unique<std::string>(std::move(text))),
+        Lossy(std::move(lossy)),
+        KeepLines(detail == TProfileDetail::Lines) {
     const std::size_t lines = CountLineBreaks(*Text_) + 1;
     Profile.Keys.reserve(lines);
     Profile.FirstLine.Reserve(lines);
+    if (KeepLines) Profile.Lines.reserve(lines);
     LossyBytes.reserve(Lossy.size());
     for (const uint32_t at : Lossy) {
       LossyBytes.push_back((*Text_)[at]);
@@ -117,14 +120,22 @@ class TProfileBuilder {
 
   std::string_view Text() const { return *Text_; }
 
-  void AddLine(std::string_view line) {
+  // Line number number, without its line break.
+  void AddLine(std::string_view line, uint32_t number) {
     line = Trim(line);
-    if (line.empty() || line.front() == ';') return;
-    if (line.front() == '[') {
-      StartSection(line.substr(1));
-    } else if (Current != NoSection) {
-      AddKeyLine(line);
+    TProfileLine kept;
+    kept.Text = line;
+    kept.Header = CurrentHeaderLine;
+    if (line.empty()) {
+      kept.Kind = TProfileLineKind::Blank;
+    } else if (line.front() == ';') {
+      kept.Kind = TProfileLineKind::Comment;
+    } else if (line.front() == '[') {
+      StartSection(line.substr(1), number, kept);
+    } else {
+      AddKeyLine(line, number, kept);
     }
+    if (KeepLines) Profile.Lines.push_back(kept);
   }
 
   // Names and values point into the text, which gets its converted bytes back.
@@ -146,23 +157,29 @@ class TProfileBuilder {
   // Windows ends the name at the first ']' and takes a line without one as a
   // header named to its end. A later copy of a name starts a section that is
   // never read, so its keys are dropped.
-  void StartSection(std::string_view afterBracket) {
-    const std::string_view name = CutAtNul(Trim(afterBracket.substr(0, afterBracket.find(']'))));
-    if (IsLossy(name)) {
-      Current = NoSection;
-      return;
-    }
+  void StartSection(std::string_view afterBracket, uint32_t number, TProfileLine& kept) {
+    const std::size_t close = afterBracket.find(']');
+    const std::string_view name = CutAtNul(Trim(afterBracket.substr(0, close)));
+    kept.Kind = TProfileLineKind::Header;
+    kept.Name = name;
+    kept.Closed = close != std::string_view::npos;
+    if (kept.Closed) kept.AfterBracket = Trim(afterBracket.substr(close + 1));
+    kept.Header = number;
+    CurrentHeaderLine = number;
+    Current = NoSection;
+    if (IsLossy(name)) return;
     const auto next = static_cast<uint32_t>(Profile.Sections.size());
     const uint32_t found = Profile.FirstSection.FindOrAdd(FoldedHash(name), next, [&](uint32_t at) {
       return SameProfileName(Profile.Sections[at].Name, name);
     });
     if (found != next) {
-      Current = NoSection;
+      kept.Header = Profile.Sections[found].HeaderLine;
       return;
     }
     Current = next;
     TProfileSection& section = Profile.Sections.emplace_back();
     section.Name = std::string(name);
+    section.HeaderLine = number;
     section.FirstListed = Profile.Keys.size();
     section.FirstUnvalued = Profile.UnvaluedNames.size();
   }
@@ -176,32 +193,41 @@ class TProfileBuilder {
     });
   }
 
-  void AddKeyLine(std::string_view line) {
-    TProfileSection& section = Profile.Sections[Current];
+  // A key line, or a line without '='; before the first header, or under a
+  // section that is never read, it is kept as a line only.
+  void AddKeyLine(std::string_view line, uint32_t number, TProfileLine& kept) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
+      kept.Kind = TProfileLineKind::NoEquals;
+      kept.Name = CutAtNul(line);
+      if (Current == NoSection) return;
       // Beyond 2^31 lines of either kind the index has no positions left:
       // such lines are listed but cannot be read.
       const std::size_t unvalued = Profile.UnvaluedNames.size();
       if (unvalued >= TProfile::Unvalued - 1) return;
-      Profile.UnvaluedNames.push_back(CutAtNul(line));
-      ++section.UnvaluedCount;
-      Index(Profile.UnvaluedNames.back(), TProfile::Unvalued + static_cast<uint32_t>(unvalued));
+      Profile.UnvaluedNames.push_back(kept.Name);
+      Profile.UnvaluedLines.push_back(number);
+      ++Profile.Sections[Current].UnvaluedCount;
+      Index(kept.Name, TProfile::Unvalued + static_cast<uint32_t>(unvalued));
       return;
     }
-    const std::string_view name = CutAtNul(TrimRight(line.substr(0, equals)));
+    kept.Kind = TProfileLineKind::Key;
+    kept.Name = CutAtNul(TrimRight(line.substr(0, equals)));
+    if (Current == NoSection) return;
     const std::string_view value = Unquote(CutAtNul(TrimLeft(line.substr(equals + 1))));
     const std::size_t position = Profile.Keys.size();
-    Profile.Keys.push_back({name, value});
-    ++section.ListedCount;
-    if (position < TProfile::Unvalued) Index(name, static_cast<uint32_t>(position));
+    Profile.Keys.push_back({kept.Name, value, number});
+    ++Profile.Sections[Current].ListedCount;
+    if (position < TProfile::Unvalued) Index(kept.Name, static_cast<uint32_t>(position));
   }
 
   TProfile Profile;
   std::unique_ptr<std::string> Text_;
   std::vector<uint32_t> Lossy;
-  std::string LossyBytes;           // the converted bytes of the lossy positions
+  std::string LossyBytes;  // the converted bytes of the lossy positions
+  bool KeepLines;
   std::size_t Current = NoSection;  // key lines before the first header belong nowhere
+  uint32_t CurrentHeaderLine = 0;   // the header line above, whatever it is
 };
 
 // ---- Look-ups ----
@@ -215,18 +241,22 @@ std::string_view CallerName(std::string_view name) {
   return name.substr(start, name.find_last_not_of(' ') + 1 - start);
 }
 
-const TProfileSection* FindSection(const TProfile& profile, std::string_view section) {
-  const std::string_view name = CallerName(section);
-  const uint32_t at = profile.FirstSection.Find(FoldedHash(name), [&](uint32_t i) {
-    return SameProfileName(profile.Sections[i].Name, name);
+// The position in the line index of the line that reading key in section
+// finds, or TNameIndex::None.
+uint32_t FindLinePosition(const TProfile& profile, std::string_view section, std::string_view key) {
+  const TProfileSection* found = FindProfileSection(profile, section);
+  if (found == nullptr) return TNameIndex::None;
+  const std::string_view name = CallerName(key);
+  const auto sectionNumber = static_cast<std::size_t>(found - profile.Sections.data());
+  return profile.FirstLine.Find(LineHash(sectionNumber, name), [&](uint32_t i) {
+    return IsLineOf(*found, i) && SameProfileName(LineName(profile, i), name);
   });
-  return at == TNameIndex::None ? nullptr : &profile.Sections[at];
 }
 
 // The keys a listing shows. As in Wine, a section whose first key has an empty
 // name lists nothing.
 std::span<const TProfileKey> ListedKeys(const TProfile& profile, std::string_view section) {
-  const TProfileSection* found = FindSection(profile, section);
+  const TProfileSection* found = FindProfileSection(profile, section);
   if (found == nullptr || found->ListedCount == 0) return {};
   const std::span<const TProfileKey> keys(profile.Keys.data() + found->FirstListed,
                                           found->ListedCount);
@@ -243,21 +273,25 @@ std::string_view DefaultText(std::string_view defaultValue) {
 
 }  // namespace
 
-TProfile ParseProfile(std::string bytes) {
+TProfile ParseProfile(std::string bytes, TProfileDetail detail) {
   std::vector<uint32_t> lossy;
   if (StartsWithUtf16LeBom(bytes)) {
     TCp1251Text converted = Utf16LeToCp1251(std::string_view(bytes).substr(2));
     bytes = std::move(converted.Text);
     lossy = std::move(converted.Lossy);
   }
-  TProfileBuilder builder(std::move(bytes), std::move(lossy));
+  TProfileBuilder builder(std::move(bytes), std::move(lossy), detail);
   const std::string_view text = builder.Text();
+  // CR LF ends one line, any other CR or LF one line each; the text after the
+  // last break is a line unless it is empty.
   std::size_t start = 0;
-  while (start < text.size()) {
+  for (uint32_t number = 1;; ++number) {
     std::size_t end = start;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    builder.AddLine(text.substr(start, end - start));  // runs of breaks give empty lines
-    start = end + 1;
+    if (end == text.size() && start == end && number > 1) break;
+    builder.AddLine(text.substr(start, end - start), number);
+    if (end == text.size()) break;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return builder.Take();
 }
@@ -313,14 +347,8 @@ std::string ReadValue(const TProfile& profile, std::string_view section, std::st
                       std::string_view defaultValue, std::size_t bufferSize) {
   if (bufferSize == 0) return {};
   std::string_view text = DefaultText(defaultValue);
-  if (const TProfileSection* found = FindSection(profile, section)) {
-    const std::string_view name = CallerName(key);
-    const auto sectionNumber = static_cast<std::size_t>(found - profile.Sections.data());
-    const uint32_t at = profile.FirstLine.Find(LineHash(sectionNumber, name), [&](uint32_t i) {
-      return IsLineOf(*found, i) && SameProfileName(LineName(profile, i), name);
-    });
-    if (at < TProfile::Unvalued) text = profile.Keys[at].Value;
-  }
+  const uint32_t at = FindLinePosition(profile, section, key);
+  if (at < TProfile::Unvalued) text = profile.Keys[at].Value;
   // Windows returns a value of 65536 characters or more with its length taken
   // modulo 65536, a silent corruption; here a long value is cut like any other.
   return std::string(text.substr(0, bufferSize - 1));
@@ -332,4 +360,19 @@ bool SameProfileName(std::string_view a, std::string_view b) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
+}
+
+const TProfileSection* FindProfileSection(const TProfile& profile, std::string_view section) {
+  const std::string_view name = CallerName(section);
+  const uint32_t at = profile.FirstSection.Find(FoldedHash(name), [&](uint32_t i) {
+    return SameProfileName(profile.Sections[i].Name, name);
+  });
+  return at == TNameIndex::None ? nullptr : &profile.Sections[at];
+}
+
+uint32_t FindProfileLine(const TProfile& profile, std::string_view section, std::string_view key) {
+  const uint32_t at = FindLinePosition(profile, section, key);
+  if (at == TNameIndex::None) return 0;
+  return at >= TProfile::Unvalued ? profile.UnvaluedLines[at - TProfile::Unvalued]
+                                  : profile.Keys[at].Line;
 }

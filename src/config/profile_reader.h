@@ -65,19 +65,46 @@
 
 #include "config/name_index.h"
 
+// Lines are numbered as a person counts them, from 1: CR LF, a lone CR and a
+// lone LF each end one line.
 struct TProfileKey {
   std::string_view Name;   // as spelled, up to its first NUL
   std::string_view Value;  // trimmed and unquoted, up to its first NUL
+  uint32_t Line = 0;
 };
 
 // A section's lines lie together in the profile's arrays: its later copies
 // are dropped, so no other section's lines come between.
 struct TProfileSection {
   std::string Name;
+  uint32_t HeaderLine = 0;
   std::size_t FirstListed = 0;  // its keys in TProfile::Keys
   std::size_t ListedCount = 0;
   std::size_t FirstUnvalued = 0;  // its lines without '=' in TProfile::UnvaluedNames
   std::size_t UnvaluedCount = 0;
+};
+
+// What a line is to the reader.
+enum class TProfileLineKind : uint8_t {
+  Blank,     // empty or blanks only
+  Comment,   // first character ';'
+  Header,    // first character '['
+  Key,       // a key line: it has an '='
+  NoEquals,  // any other line: no key
+};
+
+// One line of the file, as the reader took it; kept when asked for.
+struct TProfileLine {
+  TProfileLineKind Kind = TProfileLineKind::Blank;
+  std::string_view Text;  // trimmed of blanks
+  // Header: the section name. Key: the name before '='. NoEquals: the line.
+  // Each up to its first NUL, as the reader takes names.
+  std::string_view Name;
+  bool Closed = true;             // header: it has its ']'
+  std::string_view AfterBracket;  // header: the text after ']', trimmed
+  // The number of the header line above, 0 before the first header; for a
+  // header, the number of the first header of its name (its own when first).
+  uint32_t Header = 0;
 };
 
 // A parsed file: parsing is linear in its size, and every look-up afterwards
@@ -91,10 +118,15 @@ struct TProfile {
   std::unique_ptr<const std::string> Text;
   std::vector<TProfileKey> Keys;                // listed keys of every section, file order
   std::vector<std::string_view> UnvaluedNames;  // lines without '='
+  std::vector<uint32_t> UnvaluedLines;          // their line numbers
   std::vector<TProfileSection> Sections;        // first copy of each name
   TNameIndex FirstSection;                      // folded name -> section
   TNameIndex FirstLine;                         // section and folded name -> its first line
+  std::vector<TProfileLine> Lines;              // every line, line n at n - 1, when asked for
 };
+
+// What a parse keeps: the look-ups only, or every line as well.
+enum class TProfileDetail { Lookups, Lines };
 
 // A blank of the line rules: space, tab, vertical tab, form feed or 0x1A.
 bool IsProfileBlank(char c);
@@ -104,7 +136,14 @@ bool IsProfileBlank(char c);
 bool SameProfileName(std::string_view a, std::string_view b);
 
 // Parses the bytes of a whole file.
-TProfile ParseProfile(std::string bytes);
+TProfile ParseProfile(std::string bytes, TProfileDetail detail = TProfileDetail::Lookups);
+
+// The first section of that name, as reading finds it; null when none.
+const TProfileSection* FindProfileSection(const TProfile& profile, std::string_view section);
+
+// The number of the line that reading key in section finds: a key line, or a
+// line without '=' that hides the later ones of its name. 0 when none.
+uint32_t FindProfileLine(const TProfile& profile, std::string_view section, std::string_view key);
 
 // Listing of the key names of section into a buffer of bufferSize bytes,
 // exactly as the Windows call fills it: each name followed by NUL, the list by

@@ -7,29 +7,6 @@
 
 namespace {
 
-// The line index of the first header of section, or NoHeader.
-std::size_t FindHeader(const std::vector<TIniLine>& lines, std::string_view section) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].Kind == TIniLineKind::Header && SameProfileName(lines[i].Name, section)) return i;
-  }
-  return NoHeader;
-}
-
-const TProfileSection* FindSection(const TProfile& profile, std::string_view section) {
-  for (const TProfileSection& found : profile.Sections) {
-    if (SameProfileName(found.Name, section)) return &found;
-  }
-  return nullptr;
-}
-
-// The line number of a listed key: its name points into the parsed text.
-std::size_t KeyLine(const TConfiguration& config, const TProfileKey& key) {
-  const std::size_t offset =
-      static_cast<std::size_t>(key.Name.data() - config.Profile.Text->data());
-  const TIniLine* line = LineAtOffset(config.Lines, offset);
-  return line != nullptr ? line->Number : 0;
-}
-
 // Each point takes the value of the first point of its name, found as the
 // conversion step finds it.
 void FindFirstsOfName(std::vector<TConfiguredPoint>& points) {
@@ -49,10 +26,9 @@ void Convert(TConfiguredPoint& point) {
 TConfiguredList ReadList(const TConfiguration& config, const char* section) {
   TConfiguredList list;
   list.Section = section;
-  list.Header = FindHeader(config.Lines, section);
   const std::vector<std::string> names =
       ListKeyNames(config.Profile, section, ProfileKeyListBufferSize);
-  const TProfileSection* found = FindSection(config.Profile, section);
+  const TProfileSection* found = FindProfileSection(config.Profile, section);
   for (std::size_t i = 0; i < names.size(); ++i) {
     TConfiguredPoint& point = list.Points.emplace_back();
     point.Name = names[i];
@@ -60,7 +36,7 @@ TConfiguredList ReadList(const TConfiguration& config, const char* section) {
     // A listing is the section's keys in file order, so entry i is its key i.
     if (found != nullptr && i < found->ListedCount) {
       const TProfileKey& key = config.Profile.Keys[found->FirstListed + i];
-      point.Line = KeyLine(config, key);
+      point.Line = key.Line;
       point.OwnValue = std::string(key.Value);
     }
   }
@@ -73,34 +49,24 @@ TConfiguredList ReadList(const TConfiguration& config, const char* section) {
   return list;
 }
 
-// The line index of the key line that reading ServerName finds.
-std::size_t FindServerKey(const TConfiguration& config) {
-  if (config.ServerHeader == NoHeader) return NoHeader;
-  for (std::size_t i = config.ServerHeader + 1; i < config.Lines.size(); ++i) {
-    const TIniLine& line = config.Lines[i];
-    if (line.Kind == TIniLineKind::Header) break;
-    if ((line.Kind == TIniLineKind::Key || line.Kind == TIniLineKind::NoEquals) &&
-        SameProfileName(line.Name, ServerNameKey)) {
-      return i;
-    }
-  }
-  return NoHeader;
-}
-
 }  // namespace
 
 TConfiguration ReadConfiguredPoints(std::string bytes) {
   TConfiguration config;
   config.Utf8Bom = bytes.starts_with("\xEF\xBB\xBF");
-  config.Profile = ParseProfile(std::move(bytes));
-  config.Lines = SplitIniLines(*config.Profile.Text);
+  config.Profile = ParseProfile(std::move(bytes), TProfileDetail::Lines);
   config.Analog = ReadList(config, AnalogSection);
   config.Status = ReadList(config, StatusSection);
   config.ServerName =
       ReadValue(config.Profile, ServerSection, ServerNameKey, "", ProfileValueBufferSize);
-  config.ServerHeader = FindHeader(config.Lines, ServerSection);
-  config.ServerKey = FindServerKey(config);
+  const TProfileSection* server = FindProfileSection(config.Profile, ServerSection);
+  config.ServerHeader = server != nullptr ? server->HeaderLine : 0;
+  config.ServerKey = FindProfileLine(config.Profile, ServerSection, ServerNameKey);
   return config;
+}
+
+const TProfileLine& LineNumbered(const TConfiguration& config, uint32_t number) {
+  return config.Profile.Lines[number - 1];
 }
 
 bool TelvixAccepts(const TConfiguration& config) {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "config/profile_reader.h"
 #include "shared/tma_defs.h"
-#include "telvix-dump/ini_lines.h"
 
 struct TConfiguredPoint {
   std::string Name;         // as listed: bytes of the file
@@ -27,20 +27,22 @@ struct TConfiguredPoint {
 
 struct TConfiguredList {
   const char* Section = "";
-  std::size_t Header = NoHeader;  // line index of the section's (first) header
   std::vector<TConfiguredPoint> Points;
 };
 
+// Line numbers count from 1, as the reader numbers them; 0 is no line.
 struct TConfiguration {
-  TProfile Profile;
-  std::vector<TIniLine> Lines;  // of the text the reader parsed
-  bool Utf8Bom = false;         // the bytes start with EF BB BF
+  TProfile Profile;      // with every line kept
+  bool Utf8Bom = false;  // the bytes start with EF BB BF
   std::string ServerName;
-  std::size_t ServerHeader = NoHeader;  // line index of the [Server] header
-  std::size_t ServerKey = NoHeader;     // line index of the ServerName line read
+  uint32_t ServerHeader = 0;  // the [Server] header reading finds
+  uint32_t ServerKey = 0;     // the ServerName line reading finds
   TConfiguredList Analog;
   TConfiguredList Status;
 };
+
+// Line number of the configuration, from 1 to its count of lines.
+const TProfileLine& LineNumbered(const TConfiguration& config, uint32_t number);
 
 // Reads a configuration from the bytes of its file, as Telvix does: the key
 // names as the 4 MiB listing gives them, each value read by name, every

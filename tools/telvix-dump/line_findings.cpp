@@ -20,12 +20,12 @@ std::string SectionText(std::string_view name) {
   return "[" + Cp1251ToUtf8(name) + "]";
 }
 
-TFinding Warning(const TIniLine& line, std::string text) {
-  return {line.Number, TSeverity::Warning, std::move(text)};
+TFinding Warning(uint32_t number, std::string text) {
+  return {number, TSeverity::Warning, std::move(text)};
 }
 
 // Windows keeps the mark as part of line 1, so a header there is no header.
-TFinding BomFinding(const TIniLine& first) {
+TFinding BomFinding(const TProfileLine& first) {
   std::string text =
       "the file starts with a UTF-8 byte-order mark, which Windows does not recognise: it stays "
       "part of line 1";
@@ -35,90 +35,91 @@ TFinding BomFinding(const TIniLine& first) {
     text += ", so the header " + SectionText(inside.substr(0, inside.find(']'))) +
             " is not read and the keys under it are lost";
   }
-  return Warning(first, text + "; save the file without the mark (ANSI, Windows-1251)");
+  return Warning(1, text + "; save the file without the mark (ANSI, Windows-1251)");
 }
 
-std::size_t KeyLinesUnder(const std::vector<TIniLine>& lines, std::size_t header) {
+// The key lines under the header line of that number, up to the next header.
+std::size_t KeyLinesUnder(const std::vector<TProfileLine>& lines, uint32_t header) {
   std::size_t count = 0;
-  for (std::size_t i = header + 1; i < lines.size() && lines[i].Kind != TIniLineKind::Header; ++i) {
-    count += lines[i].Kind == TIniLineKind::Key;
+  for (std::size_t i = header; i < lines.size() && lines[i].Kind != TProfileLineKind::Header; ++i) {
+    count += lines[i].Kind == TProfileLineKind::Key;
   }
   return count;
 }
 
-void HeaderFindings(const std::vector<TIniLine>& lines, std::size_t i,
+void HeaderFindings(const std::vector<TProfileLine>& lines, uint32_t number,
                     std::vector<TFinding>& findings) {
-  const TIniLine& line = lines[i];
+  const TProfileLine& line = lines[number - 1];
   const std::string section = SectionText(line.Name);
   if (!line.Closed) {
-    findings.push_back(Warning(line, QuotedText(line.Text) + " has no closing ']': Windows reads " +
-                                         "it as the header of " + section));
+    findings.push_back(Warning(number, QuotedText(line.Text) + " has no closing ']': Windows " +
+                                           "reads it as the header of " + section));
   }
   if (line.AfterBracket.find('=') != std::string_view::npos) {
     findings.push_back(Warning(
-        line, "the text after ']' is ignored: " + QuotedText(line.AfterBracket) + " is no key"));
+        number, "the text after ']' is ignored: " + QuotedText(line.AfterBracket) + " is no key"));
   }
   if (!IsTelvixSection(line.Name)) {
-    if (line.Header == i) {
-      findings.push_back(Warning(line, "section " + section +
-                                           " is not read by Telvix, which reads [Server], "
-                                           "[.TI] and [.TS]"));
+    if (line.Header == number) {
+      findings.push_back(Warning(number, "section " + section +
+                                             " is not read by Telvix, which reads [Server], "
+                                             "[.TI] and [.TS]"));
     }
     return;
   }
-  if (line.Header != i) {
-    findings.push_back(Warning(line, section + " appears again (first at line " +
-                                         std::to_string(lines[line.Header].Number) +
-                                         "): only the first counts, so the " +
-                                         std::to_string(KeyLinesUnder(lines, i)) +
-                                         " key lines under this one are ignored"));
+  if (line.Header != number) {
+    findings.push_back(Warning(number, section + " appears again (first at line " +
+                                           std::to_string(line.Header) +
+                                           "): only the first counts, so the " +
+                                           std::to_string(KeyLinesUnder(lines, number)) +
+                                           " key lines under this one are ignored"));
   }
 }
 
 // A line in a section Telvix reads, in its first copy.
-void SectionLineFindings(const TConfiguration& config, std::size_t i,
+void SectionLineFindings(const TConfiguration& config, uint32_t number,
                          std::vector<TFinding>& findings) {
-  const TIniLine& line = config.Lines[i];
-  const TIniLine& header = config.Lines[line.Header];
+  const TProfileLine& line = LineNumbered(config, number);
+  const TProfileLine& header = LineNumbered(config, line.Header);
   const std::string section = SectionText(header.Name);
-  if (line.Kind == TIniLineKind::NoEquals) {
-    findings.push_back(Warning(
-        line, section + " " + QuotedText(line.Text) + " has no '=': it is no key and is ignored"));
+  if (line.Kind == TProfileLineKind::NoEquals) {
+    findings.push_back(Warning(number, section + " " + QuotedText(line.Text) +
+                                           " has no '=': it is no key and is ignored"));
     return;
   }
-  if (line.Kind != TIniLineKind::Key || !SameProfileName(header.Name, ServerSection)) return;
+  if (line.Kind != TProfileLineKind::Key || !SameProfileName(header.Name, ServerSection)) return;
   if (!SameProfileName(line.Name, ServerNameKey)) {
-    findings.push_back(Warning(line, section + " " + QuotedText(line.Name) +
-                                         " is not read by Telvix, which reads only ServerName"));
-  } else if (i != config.ServerKey && config.ServerKey != NoHeader) {
-    findings.push_back(Warning(line, section + " ServerName repeats line " +
-                                         std::to_string(config.Lines[config.ServerKey].Number) +
-                                         ": ignored, the first one counts"));
+    findings.push_back(Warning(number, section + " " + QuotedText(line.Name) +
+                                           " is not read by Telvix, which reads only ServerName"));
+  } else if (number != config.ServerKey && config.ServerKey != 0) {
+    findings.push_back(Warning(number, section + " ServerName repeats line " +
+                                           std::to_string(config.ServerKey) +
+                                           ": ignored, the first one counts"));
   }
 }
 
 }  // namespace
 
 std::vector<TFinding> FindLineFindings(const TConfiguration& config) {
-  const std::vector<TIniLine>& lines = config.Lines;
+  const std::vector<TProfileLine>& lines = config.Profile.Lines;
   std::vector<TFinding> findings;
   if (config.Utf8Bom && !lines.empty()) findings.push_back(BomFinding(lines.front()));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TIniLine& line = lines[i];
-    if (line.Kind == TIniLineKind::Header) {
-      HeaderFindings(lines, i, findings);
+  for (uint32_t number = 1; number <= lines.size(); ++number) {
+    const TProfileLine& line = lines[number - 1];
+    if (line.Kind == TProfileLineKind::Header) {
+      HeaderFindings(lines, number, findings);
       continue;
     }
-    if (line.Kind != TIniLineKind::Key && line.Kind != TIniLineKind::NoEquals) continue;
-    if (line.Header == NoHeader) {
-      if (config.Utf8Bom && i == 0) continue;  // told with the mark
-      findings.push_back(
-          Warning(line, QuotedText(line.Text) + " lies before the first section header: ignored"));
+    if (line.Kind != TProfileLineKind::Key && line.Kind != TProfileLineKind::NoEquals) continue;
+    if (line.Header == 0) {
+      if (config.Utf8Bom && number == 1) continue;  // told with the mark
+      findings.push_back(Warning(
+          number, QuotedText(line.Text) + " lies before the first section header: ignored"));
       continue;
     }
-    const TIniLine& header = lines[line.Header];
+    const TProfileLine& header = lines[line.Header - 1];
     if (header.Header == line.Header && IsTelvixSection(header.Name)) {
-      SectionLineFindings(config, i, findings);
+      SectionLineFindings(config, number, findings);
     }
   }
   return findings;

@@ -86,25 +86,20 @@ void DuplicateFinding(const TConfiguredList& list, const TConfiguredPoint& point
 // an empty name on, which ends the list, or those beyond the listing buffer.
 void UnlistedFindings(const TConfiguration& config, const TConfiguredList& list,
                       std::vector<TFinding>& findings) {
-  if (list.Header == NoHeader) return;
-  std::vector<const TIniLine*> keys;
-  for (std::size_t i = list.Header + 1;
-       i < config.Lines.size() && config.Lines[i].Kind != TIniLineKind::Header; ++i) {
-    if (config.Lines[i].Kind == TIniLineKind::Key) keys.push_back(&config.Lines[i]);
-  }
-  if (keys.size() <= list.Points.size()) return;
-  const TIniLine& first = *keys[list.Points.size()];
-  const std::string after = std::to_string(keys.size() - list.Points.size() - 1);
-  const std::string section = std::string("[") + list.Section + "]";
+  const TProfileSection* section = FindProfileSection(config.Profile, list.Section);
+  if (section == nullptr || section->ListedCount <= list.Points.size()) return;
+  const TProfileKey& first = config.Profile.Keys[section->FirstListed + list.Points.size()];
+  const std::string after = std::to_string(section->ListedCount - list.Points.size() - 1);
+  const std::string title = std::string("[") + list.Section + "]";
   if (first.Name.empty()) {
-    findings.push_back({first.Number, TSeverity::Warning,
-                        section +
+    findings.push_back({first.Line, TSeverity::Warning,
+                        title +
                             " a key with an empty name ends the list of key names: it and "
                             "the " +
                             after + " key lines after it are no points"});
   } else {
-    findings.push_back({first.Number, TSeverity::Warning,
-                        section + " " + QuotedText(first.Name) + " and the " + after +
+    findings.push_back({first.Line, TSeverity::Warning,
+                        title + " " + QuotedText(first.Name) + " and the " + after +
                             " key lines after it do not fit the 4 MiB of key names Telvix reads: "
                             "they are no points"});
   }
@@ -129,22 +124,21 @@ void ListFindings(const TConfiguration& config, const TConfiguredList& list,
 }
 
 void ServerFindings(const TConfiguration& config, std::vector<TFinding>& findings) {
-  if (config.ServerHeader == NoHeader) {
+  if (config.ServerHeader == 0) {
     findings.push_back({0, TSeverity::Error, "no [Server] section, so no server name"});
     return;
   }
-  const TIniLine& header = config.Lines[config.ServerHeader];
-  if (config.ServerKey == NoHeader) {
-    findings.push_back({header.Number, TSeverity::Error, "[Server] has no ServerName"});
+  if (config.ServerKey == 0) {
+    findings.push_back({config.ServerHeader, TSeverity::Error, "[Server] has no ServerName"});
     return;
   }
-  const TIniLine& key = config.Lines[config.ServerKey];
-  if (key.Kind == TIniLineKind::NoEquals) {
+  const TProfileLine& key = LineNumbered(config, config.ServerKey);
+  if (key.Kind == TProfileLineKind::NoEquals) {
     findings.push_back(
-        {key.Number, TSeverity::Error,
+        {config.ServerKey, TSeverity::Error,
          "[Server] " + QuotedText(key.Text) + " has no '=', so the server name reads as empty"});
   } else if (config.ServerName.empty()) {
-    findings.push_back({key.Number, TSeverity::Error, "[Server] ServerName is empty"});
+    findings.push_back({config.ServerKey, TSeverity::Error, "[Server] ServerName is empty"});
   }
 }
 
