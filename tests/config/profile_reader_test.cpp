@@ -95,92 +95,8 @@ std::vector<TBlock> ReadBlocks(const std::string& text) {
   return blocks;
 }
 
-// Answers that replace Wine's, mostly where Windows is known to answer
-// otherwise: the block that starts with Line becomes the lines of Replacement.
-struct TOverride {
-  std::string_view Case;
-  std::string_view Line;
-  std::vector<std::string_view> Replacement;
-};
-
-const TOverride ReplacedAnswers[] = {
-    {"keys-before-first-section", "list []", {"list []", "|key|", "|only|"}},
-    {"keys-before-first-section",
-     "get [] key => |val_no_section|",
-     {"get [] key => |val_e_section|"}},
-    {"keys-before-first-section",
-     "get [] pre default=|DEF| => |1|",
-     {"get [] pre default=|DEF| => |DEF|"}},
-    {"keys-before-first-section",
-     "get [] only default=|DEF| => |DEF|",
-     {"get [] only default=|DEF| => |2|"}},
-    {"list-buffer-sizes",
-     R"(list [s] size=19 ret=17 raw=|name1\0name2\0name4\0\xcc|)",
-     {R"(list [s] size=19 ret=17 raw=|name1\0name2\0name4\0\0|)", "|name1|", "|name2|", "|name4|"}},
-    {"list-buffer-sizes",
-     R"(list [s] size=18 ret=16 raw=|name1\0name2\0name\0\xcc|)",
-     {R"(list [s] size=18 ret=16 raw=|name1\0name2\0name\0\0|)", "|name1|", "|name2|", "|name|"}},
-    {"list-buffer-sizes",
-     R"(list [s] size=16 ret=14 raw=|name1\0name2\0na\0\xcc|)",
-     {R"(list [s] size=16 ret=14 raw=|name1\0name2\0na\0\0|)", "|name1|", "|name2|", "|na|"}},
-    {"list-buffer-sizes",
-     R"(list [s] size=14 ret=12 raw=|name1\0name2\0\0\xcc|)",
-     {R"(list [s] size=14 ret=12 raw=|name1\0name2\0\0\0|)", "|name1|", "|name2|"}},
-    {"list-buffer-sizes",
-     R"(list [s] size=13 ret=11 raw=|name1\0name2\0\xcc|)",
-     {R"(list [s] size=13 ret=11 raw=|name1\0name2\0\0|)", "|name1|", "|name2|"}},
-    {"list-buffer-sizes",
-     R"(list [s] size=8 ret=6 raw=|name1\0\0\xcc|)",
-     {R"(list [s] size=8 ret=6 raw=|name1\0\0\0|)", "|name1|"}},
-    {"list-buffer-sizes",
-     R"(list [s] size=3 ret=1 raw=|n\0\xcc|)",
-     {R"(list [s] size=3 ret=1 raw=|n\0\0|)", "|n|"}},
-    {"section-missing-close-bracket", "list [first]", {"list [first]", "|k1|"}},
-    {"section-missing-close-bracket", "get [first] k2 => |2|", {"get [first] k2 => ||"}},
-    {"section-missing-close-bracket", "get [first] [third => |x|", {"get [first] [third => ||"}},
-    {"section-missing-close-bracket", "list [second]", {"list [second]", "|k2|"}},
-    {"section-missing-close-bracket", "get [second] k2 => ||", {"get [second] k2 => |2|"}},
-    {"section-missing-close-bracket", "list [third=x]", {"list [third=x]", "|k3|"}},
-    {"section-missing-close-bracket", "get [third=x] k3 => ||", {"get [third=x] k3 => |3|"}},
-    {"section-odd-brackets", "get [a] k => ||", {"get [a] k => |1|"}},
-    {"section-odd-brackets", "get [a]b] k => |1|", {"get [a]b] k => ||"}},
-    {"section-odd-brackets", "get [x] k => ||", {"get [x] k => |2|"}},
-    {"section-odd-brackets", "get [x]] k => |2|", {"get [x]] k => ||"}},
-    {"section-odd-brackets", "get [[y] k => ||", {"get [[y] k => |3|"}},
-    {"section-odd-brackets", "get [[y]] k => |3|", {"get [[y]] k => ||"}},
-    {"section-odd-brackets", "list [[y]]", {"list [[y]]"}},
-    {"section-odd-brackets", "list [[y]", {"list [[y]", "|k|", "|k|"}},
-    {"comment-lines", "get [s] ;c1 default=|DEF| => |v1|", {"get [s] ;c1 default=|DEF| => |DEF|"}},
-    {"comment-lines", "get [s] ;c2 default=|DEF| => |v2|", {"get [s] ;c2 default=|DEF| => |DEF|"}},
-    {"utf8-bom", "list [first]", {"list [first]"}},
-    {"utf8-bom", "get [first] k => |one|", {"get [first] k => ||"}},
-    {"utf8-bom",
-     R"(get [second] ru => |\xcf\xf0\xe8\xe2\xe5\xf2|)",
-     {R"(get [second] ru => |\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82|)"}},
-    {"default-handling",
-     R"(get [s] missing default=|"q"| => |q|)",
-     {R"(get [s] missing default=|"q"| => |"q"|)"}},
-    {"default-handling",
-     "get [s] missing default=|   | => | |",
-     {"get [s] missing default=|   | => ||"}},
-    // Not a Windows answer but the reader's own: Wine loses the last character
-    // of a quoted value whose buffer is one longer than the unquoted text; the
-    // reader unquotes first and keeps the whole value.
-    {"quoted-values-small-buffer",
-     "get [s] q size=5 => |val| ret=3",
-     {"get [s] q size=5 => |val2| ret=4"}},
-};
-
 std::vector<TBlock> ExpectedBlocks(const std::string& caseName) {
-  std::vector<TBlock> blocks = ReadBlocks(ReadBytes(CasesDir / caseName / "expected.txt"));
-  for (const TOverride& answer : ReplacedAnswers) {
-    if (caseName != answer.Case) continue;
-    for (TBlock& block : blocks) {
-      if (block.Lines.front() != answer.Line) continue;
-      block.Lines.assign(answer.Replacement.begin(), answer.Replacement.end());
-    }
-  }
-  return blocks;
+  return ReadBlocks(ReadBytes(CasesDir / caseName / "expected.txt"));
 }
 
 struct TQuery {
@@ -344,7 +260,7 @@ std::vector<std::string> CaseNames() {
 
 class ProfileCaseTest : public testing::TestWithParam<std::string> {};
 
-// Every line of a case's expected.txt, with the replaced answers put in.
+// Every line of a case's expected.txt.
 TEST_P(ProfileCaseTest, AnswersAsExpected) {
   const std::string& caseName = GetParam();
   const TProfile profile = ParseProfile(ReadBytes(CasesDir / caseName / "input.ini"));
@@ -374,17 +290,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileCaseTest, testing::ValuesIn(CaseNames()),
                          });
 
 // An answer whose line is mistyped would replace nothing and go unchecked.
-TEST(ProfileCaseOverrides, EachReplacesALineOfItsCase) {
-  for (const TOverride& answer : ReplacedAnswers) {
-    const std::vector<TBlock> blocks =
-        ReadBlocks(ReadBytes(CasesDir / std::string(answer.Case) / "expected.txt"));
-    const auto found = std::count_if(blocks.begin(), blocks.end(), [&](const TBlock& block) {
-      return block.Lines.front() == answer.Line;
-    });
-    EXPECT_EQ(found, 1) << answer.Case << ": " << answer.Line;
-  }
-}
-
 // ---- What the cases do not show ----
 
 const char ThreeNames[] = "[s]\r\nname1=val1\r\nname2=val2\r\nname4=a\r\n";
