@@ -105,6 +105,14 @@ TEST_F(ConfigurationTest, CyrillicNamesDifferingInCaseShareTheFirstAddress) {
   ExpectAddress(run_.TIAdr[1], 1, 1, 1);
 }
 
+// The first and last Cyrillic letters fold too, in the look-up of the first
+// key of a name: а/А (0xE0/0xC0) and я/Я (0xFF/0xDF), and Ё/ё beyond the block.
+TEST(FirstOfEachName, FoldsTheCyrillicLettersAtEitherEndOfTheAlphabet) {
+  const std::vector<std::string_view> names = {"\xc0\xdf", "\xe0\xff", "\xe0\xdf",
+                                               "\xa8",     "\xb8",     "\xc1"};
+  EXPECT_EQ(FirstOfEachName(names), (std::vector<std::size_t>{0, 0, 0, 3, 3, 5}));
+}
+
 TEST_F(ConfigurationTest, OnlyThe2047FirstCharactersOfAValueCount) {
   WriteIni("[Server]\nServerName=tm1\n[.TI]\nP=1:2:" + std::string(2040, '0') + "123456789\n");
   ReadConfiguration(run_);

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <set>
+
 #include "e2e_support.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +93,68 @@ INSTANTIATE_TEST_SUITE_P(EveryValue, RunFlagsTest,
                          [](const testing::TestParamInfo<FlagCase>& info) {
                            return "RunFlags" + std::to_string(info.param.RunFlags);
                          });
+
+// Only the low 16 bits of tmInit's result count, and only 1 connects: 2 is a
+// refusal, and 65537, whose low 16 bits are 1, a connection.
+struct InitResultCase {
+  const char* Result;
+  std::string (*Message)();
+};
+
+void PrintTo(const InitResultCase& c, std::ostream* os) {
+  *os << "tmInit returns " << c.Result;
+}
+
+class InitResultTest : public TelvixTest, public testing::WithParamInterface<InitResultCase> {};
+
+TEST_P(InitResultTest, OnlyALow16BitsOfOneConnects) {
+  WriteValidIni();
+  WriteSim(std::string("connect tm1 ") + GetParam().Result + "\n");
+  EXPECT_EQ(Run({Out.string()}).ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Out / "TYPE"), GetParam().Message());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, InitResultTest,
+                         testing::Values(InitResultCase{"2", ConnectionBytes},
+                                         InitResultCase{"65536", ConnectionBytes},
+                                         InitResultCase{"65537", OkBytes},
+                                         InitResultCase{"-65535", OkBytes}),
+                         [](const testing::TestParamInfo<InitResultCase>& info) {
+                           std::string name = std::string("Returns") + info.param.Result;
+                           std::replace(name.begin(), name.end(), '-', 'M');
+                           return name;
+                         });
+
+// An empty first argument ends the count of arguments: the run has none, writes
+// the path message to the fallback status file and leaves the directory named
+// second alone.
+TEST_F(TelvixTest, AnEmptyFirstArgumentIsNoArgument) {
+  WriteValidIni();
+  WriteSim("connect tm1\n");
+  PlaceEarlierDataFiles(Out);
+  const TRunResult result = Run({"", Out.string()});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Bin / "TYPE"), PathBytes());
+  EXPECT_FALSE(fs::exists(Out / "TYPE"));
+  EXPECT_TRUE(EarlierDataFilesKept(Out));
+}
+
+// The offset in the message is the place's offset in its module, not an
+// address of this run's: the same error gives the same offset every time, and
+// it lies within the executable.
+TEST_F(TelvixTest, TheOffsetOfTheMessageIsModuleRelative) {
+  WriteIni("[Server]\nServerName=tm1\n[.TI]\nA=10:x:3\n");
+  std::set<std::string> offsets;
+  for (int run = 0; run < 2; ++run) {
+    const TRunResult result = Run({Out.string()});
+    ASSERT_EQ(result.ExitCode, 1);
+    const std::size_t at = result.Stdout.find(" at ");
+    ASSERT_NE(at, std::string::npos) << result.Stdout;
+    offsets.insert(result.Stdout.substr(at + 4, 8));
+  }
+  ASSERT_EQ(offsets.size(), 1u);
+  EXPECT_LT(std::stoull(*offsets.begin(), nullptr, 16), fs::file_size(Bin / ProgramName()));
+}
 
 TEST_F(TelvixTest, MissingConfigurationStillConnectsWithAnEmptyServerName) {
   const TRunResult result = Run({Out.string()});
