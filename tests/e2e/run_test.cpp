@@ -127,13 +127,18 @@ INSTANTIATE_TEST_SUITE_P(Results, InitResultTest,
 
 // An empty first argument ends the count of arguments: the run has none, writes
 // the path message to the fallback status file and leaves the directory named
-// second alone.
+// second alone. On Windows no empty argument can be given: the "" that stands
+// for it in the command line is a pair of quotes, which the split passes over.
 TEST_F(TelvixTest, AnEmptyFirstArgumentIsNoArgument) {
   WriteValidIni();
   WriteSim("connect tm1\n");
   PlaceEarlierDataFiles(Out);
-  const TRunResult result = Run({"", Out.string()});
+  const TRunResult result = Run({"", NativePath(Out)});
   EXPECT_EQ(result.ExitCode, 0);
+  if (OnWindows()) {
+    EXPECT_EQ(ReadBytes(Out / "TYPE"), OkBytes());
+    return;
+  }
   EXPECT_EQ(ReadBytes(Bin / "TYPE"), PathBytes());
   EXPECT_FALSE(fs::exists(Out / "TYPE"));
   EXPECT_TRUE(EarlierDataFilesKept(Out));
