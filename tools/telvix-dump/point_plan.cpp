@@ -1,6 +1,6 @@
 #include "telvix-dump/point_plan.h"
 
-#include "access/acquisition.h"
+#include "access/batches.h"
 #include "telvix-dump/cp1251_text.h"
 #include "telvix-dump/text_table.h"
 

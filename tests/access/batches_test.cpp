@@ -1,6 +1,6 @@
 // The request sizes of the batched reads, as the read loop and telvix-dump's
 // point plan both take them.
-#include "access/acquisition.h"
+#include "access/batches.h"
 
 #include <gtest/gtest.h>
 
