@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/name_hash.h"
+
 class TNameIndex {
  public:
   static constexpr uint32_t None = UINT32_MAX;
@@ -74,18 +76,3 @@ class TNameIndex {
   std::vector<TSlot> Slots;
   std::size_t Count = 0;
 };
-
-// FNV-1a over the bytes as map(byte) gives them, well mixed at the end so
-// that the low bits used for the slot depend on every byte.
-template <typename TMap>
-uint64_t HashBytes(std::string_view bytes, TMap map) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(map(c))) * 1099511628211ull;
-  hash ^= hash >> 32;
-  hash *= 0xd6e8feb86659fd93ull;
-  return hash ^ (hash >> 32);
-}
-
-inline uint64_t HashBytes(std::string_view bytes) {
-  return HashBytes(bytes, [](char c) { return c; });
-}

@@ -1,23 +1,32 @@
-// The two profile look-ups of the configuration step, with the buffers the
-// program has always used: on Windows through the system's
-// GetPrivateProfileStringA, on Linux through the program's own reader
-// (config/profile_reader.h), which follows the same rules.
+// What the configuration step reads from the configuration file, with the
+// buffers the program has always used: on Windows through the system's
+// GetPrivateProfileStringA, one call per listing and per value; on Linux
+// through the program's own reader (config/profile_reader.h), which follows
+// the same rules and reads the file once.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "shared/run_values.h"
 
 // The buffers of the two look-ups: 4 MiB for a listing of key names, 2048
 // bytes (2047 characters and the NUL) for a value.
 inline constexpr std::size_t ProfileKeyListBufferSize = 4194304;
 inline constexpr std::size_t ProfileValueBufferSize = 2048;
 
-// Key names of a section of the INI file, as the listing buffer returns them,
-// up to the first empty name; a name that does not fit whole is left out.
-std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
-                                             const std::string& section);
+// The point sections as the listing of their key names gives them, each name
+// with the value reading it gives (at most 2047 characters), as spans of Text;
+// and the server name.
+struct TConfigurationFile {
+  std::unique_ptr<const std::string> Text;
+  std::vector<TEntry> Analog;  // ".TI"
+  std::vector<TEntry> Status;  // ".TS"
+  std::string ServerName;
+};
 
-// The value of one key, at most 2047 characters; "" when absent.
-std::string ReadProfileValue(const std::string& iniPath, const std::string& section,
-                             const std::string& key);
+// Reads .TI, then .TS, then ServerName in section Server, of the file at
+// iniPath; a missing file has no keys.
+TConfigurationFile ReadConfigurationFile(const std::string& iniPath);

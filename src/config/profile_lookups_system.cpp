@@ -1,7 +1,9 @@
-// The profile look-ups through the system's GetPrivateProfileStringA (the
-// Windows build).
+// The configuration file through the system's GetPrivateProfileStringA (the
+// Windows build): one listing per section and one call per value, as always.
+// The names and values are gathered into one text for the entries.
 #include <memory>
 
+#include "config/configuration.h"
 #include "config/profile_lookups.h"
 #include "platform/platform.h"
 
@@ -10,19 +12,15 @@ namespace {
 // A default no value can hold, to tell a missing key from an empty one.
 constexpr char MissingMark[] = "\x01";
 
-bool KeyExists(const std::string& iniPath, const std::string& section, const std::string& key) {
+bool KeyExists(const std::string& iniPath, const char* section, const std::string& key) {
   char value[2];
-  SystemProfileString(section.c_str(), key.c_str(), MissingMark, value, sizeof value,
-                      iniPath.c_str());
+  SystemProfileString(section, key.c_str(), MissingMark, value, sizeof value, iniPath.c_str());
   return value[0] != MissingMark[0];
 }
 
-}  // namespace
-
-std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
-                                             const std::string& section) {
+std::vector<std::string> ListKeyNames(const std::string& iniPath, const char* section) {
   const auto buffer = std::make_unique<char[]>(ProfileKeyListBufferSize);
-  const std::size_t length = SystemProfileString(section.c_str(), nullptr, nullptr, buffer.get(),
+  const std::size_t length = SystemProfileString(section, nullptr, nullptr, buffer.get(),
                                                  ProfileKeyListBufferSize, iniPath.c_str());
   std::vector<std::string> names;
   for (std::size_t start = 0; start < length && buffer[start] != '\0';) {
@@ -39,10 +37,37 @@ std::vector<std::string> ListProfileKeyNames(const std::string& iniPath,
   return names;
 }
 
-std::string ReadProfileValue(const std::string& iniPath, const std::string& section,
-                             const std::string& key) {
+std::string ReadValue(const std::string& iniPath, const char* section, const char* key) {
   char value[ProfileValueBufferSize];
-  const std::size_t length = SystemProfileString(section.c_str(), key.c_str(), "", value,
-                                                 ProfileValueBufferSize, iniPath.c_str());
+  const std::size_t length =
+      SystemProfileString(section, key, "", value, ProfileValueBufferSize, iniPath.c_str());
   return std::string(value, length);
+}
+
+TTextSpan Append(std::string& text, const std::string& part) {
+  const TTextSpan span{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(part.size())};
+  text += part;
+  return span;
+}
+
+std::vector<TEntry> ReadEntries(const std::string& iniPath, const char* section,
+                                std::string& text) {
+  std::vector<TEntry> entries;
+  for (const std::string& name : ListKeyNames(iniPath, section)) {
+    const TTextSpan nameSpan = Append(text, name);
+    entries.push_back({nameSpan, Append(text, ReadValue(iniPath, section, name.c_str()))});
+  }
+  return entries;
+}
+
+}  // namespace
+
+TConfigurationFile ReadConfigurationFile(const std::string& iniPath) {
+  std::string text;
+  TConfigurationFile file;
+  file.Analog = ReadEntries(iniPath, AnalogSection, text);
+  file.Status = ReadEntries(iniPath, StatusSection, text);
+  file.ServerName = ReadValue(iniPath, ServerSection, ServerNameKey);
+  file.Text = std::make_unique<const std::string>(std::move(text));
+  return file;
 }

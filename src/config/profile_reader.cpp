@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/cp1251_from_utf16.h"
+#include "config/line_breaks.h"
 
 // Space, tab and vertical tab are blanks on Windows; form feed and 0x1A (the
 // old end-of-file mark) are blanks in Wine, and nothing says Windows differs.
@@ -16,6 +17,9 @@ bool IsProfileBlank(char c) {
 namespace {
 
 constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
+
+// The most bytes a span of 32-bit offsets reaches.
+constexpr std::size_t MaxProfileBytes = UINT32_MAX;
 
 std::string_view TrimLeft(std::string_view text) {
   std::size_t start = 0;
@@ -76,21 +80,11 @@ bool IsLineOf(const TProfileSection& section, uint32_t at) {
   return at >= section.FirstListed && at - section.FirstListed < section.ListedCount;
 }
 
-std::string_view LineName(const TProfile& profile, uint32_t at) {
+// The name of the line at a position of the line index, in text, the
+// profile's text (which a profile being built does not hold yet).
+std::string_view LineName(const TProfile& profile, std::string_view text, uint32_t at) {
   return at >= TProfile::Unvalued ? profile.UnvaluedNames[at - TProfile::Unvalued]
-                                  : profile.Keys[at].Name;
-}
-
-// At least the number of lines of text: the more of LF and CR, in one pass
-// over the bytes.
-std::size_t CountLineBreaks(std::string_view text) {
-  std::size_t lf = 0;
-  std::size_t cr = 0;
-  for (const char c : text) {
-    lf += c == '\n';
-    cr += c == '\r';
-  }
-  return std::max(lf, cr);
+                                  : SpanOf(text, profile.Keys[at].Name);
 }
 
 // A byte that stands in for a character 1251 lacks while lines are split: it
@@ -106,11 +100,14 @@ class TProfileBuilder {
   TProfileBuilder(std::string text, std::vector<uint32_t> lossy, TProfileDetail detail)
       : Text_(std::make_unique<std::string>(std::move(text))),
         Lossy(std::move(lossy)),
-        KeepLines(detail == TProfileDetail::Lines) {
+        KeepLines(detail == TProfileDetail::Lines),
+        IndexKeys(detail != TProfileDetail::Listing) {
     const std::size_t lines = CountLineBreaks(*Text_) + 1;
+    Profile.Detail = detail;
     Profile.Keys.reserve(lines);
-    Profile.FirstLine.Reserve(lines);
+    if (IndexKeys) Profile.FirstLine.Reserve(lines);
     if (KeepLines) Profile.Lines.reserve(lines);
+    HasNul = Text_->find('\0') != std::string::npos;
     LossyBytes.reserve(Lossy.size());
     for (const uint32_t at : Lossy) {
       LossyBytes.push_back((*Text_)[at]);
@@ -159,7 +156,7 @@ class TProfileBuilder {
   // never read, so its keys are dropped.
   void StartSection(std::string_view afterBracket, uint32_t number, TProfileLine& kept) {
     const std::size_t close = afterBracket.find(']');
-    const std::string_view name = CutAtNul(Trim(afterBracket.substr(0, close)));
+    const std::string_view name = CutNames(Trim(afterBracket.substr(0, close)));
     kept.Kind = TProfileLineKind::Header;
     kept.Name = name;
     kept.Closed = close != std::string_view::npos;
@@ -185,12 +182,34 @@ class TProfileBuilder {
   }
 
   // Indexes a line's name unless an earlier line of the section has it.
-  void Index(std::string_view name, uint32_t position) {
-    if (IsLossy(name)) return;
+  // Returns the position of the first line of that name, or None for a name
+  // no name finds.
+  uint32_t Index(std::string_view name, uint32_t position) {
+    if (IsLossy(name)) return TNameIndex::None;
     const TProfileSection& section = Profile.Sections[Current];
-    Profile.FirstLine.FindOrAdd(LineHash(Current, name), position, [&](uint32_t at) {
-      return IsLineOf(section, at) && SameProfileName(LineName(Profile, at), name);
+    return Profile.FirstLine.FindOrAdd(LineHash(Current, name), position, [&](uint32_t at) {
+      return IsLineOf(section, at) && SameProfileName(LineName(Profile, *Text_, at), name);
     });
+  }
+
+  // A name or value ends at its first NUL; most files have none, and are
+  // spared the search.
+  std::string_view CutNames(std::string_view text) const { return HasNul ? CutAtNul(text) : text; }
+
+  // Where keys have no index, the line a key's name finds: an earlier line of
+  // the section without '=' when one has that name, else the key itself.
+  uint32_t FirstOfUnindexed(std::string_view name, uint32_t position) const {
+    if (IsLossy(name)) return TNameIndex::None;
+    const TProfileSection& section = Profile.Sections[Current];
+    if (section.UnvaluedCount == 0) return position;
+    const uint32_t unvalued = Profile.FirstLine.Find(LineHash(Current, name), [&](uint32_t at) {
+      return IsLineOf(section, at) && SameProfileName(LineName(Profile, *Text_, at), name);
+    });
+    return unvalued != TNameIndex::None ? unvalued : position;
+  }
+
+  TTextSpan SpanIn(std::string_view part) const {
+    return {static_cast<uint32_t>(part.data() - Text_->data()), static_cast<uint32_t>(part.size())};
   }
 
   // A key line, or a line without '='; before the first header, or under a
@@ -199,7 +218,7 @@ class TProfileBuilder {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
       kept.Kind = TProfileLineKind::NoEquals;
-      kept.Name = CutAtNul(line);
+      kept.Name = CutNames(line);
       if (Current == NoSection) return;
       // Beyond 2^31 lines of either kind the index has no positions left:
       // such lines are listed but cannot be read.
@@ -212,13 +231,18 @@ class TProfileBuilder {
       return;
     }
     kept.Kind = TProfileLineKind::Key;
-    kept.Name = CutAtNul(TrimRight(line.substr(0, equals)));
+    kept.Name = CutNames(TrimRight(line.substr(0, equals)));
     if (Current == NoSection) return;
-    const std::string_view value = Unquote(CutAtNul(TrimLeft(line.substr(equals + 1))));
+    const std::string_view value = Unquote(CutNames(TrimLeft(line.substr(equals + 1))));
     const std::size_t position = Profile.Keys.size();
-    Profile.Keys.push_back({kept.Name, value, number});
+    TProfileKey& key = Profile.Keys.emplace_back();
+    key.Name = SpanIn(kept.Name);
+    key.Value = SpanIn(value);
+    if (KeepLines) Profile.KeyLines.push_back(number);
     ++Profile.Sections[Current].ListedCount;
-    if (position < TProfile::Unvalued) Index(kept.Name, static_cast<uint32_t>(position));
+    if (position >= TProfile::Unvalued) return;
+    key.Found = IndexKeys ? Index(kept.Name, static_cast<uint32_t>(position))
+                          : FirstOfUnindexed(kept.Name, static_cast<uint32_t>(position));
   }
 
   TProfile Profile;
@@ -226,6 +250,8 @@ class TProfileBuilder {
   std::vector<uint32_t> Lossy;
   std::string LossyBytes;  // the converted bytes of the lossy positions
   bool KeepLines;
+  bool IndexKeys;
+  bool HasNul = false;
   std::size_t Current = NoSection;  // key lines before the first header belong nowhere
   uint32_t CurrentHeaderLine = 0;   // the header line above, whatever it is
 };
@@ -241,6 +267,24 @@ std::string_view CallerName(std::string_view name) {
   return name.substr(start, name.find_last_not_of(' ') + 1 - start);
 }
 
+// Without an index of the keys, the first key of the section with that name,
+// unless a line without '=' of that name, which the index holds, comes first.
+uint32_t ScanForLine(const TProfile& profile, const TProfileSection& section, uint32_t unvalued,
+                     std::string_view name) {
+  const std::string_view text = *profile.Text;
+  const char* hiding = unvalued != TNameIndex::None
+                           ? profile.UnvaluedNames[unvalued - TProfile::Unvalued].data()
+                           : nullptr;
+  for (std::size_t k = section.FirstListed; k < section.FirstListed + section.ListedCount; ++k) {
+    const std::string_view keyName = SpanOf(text, profile.Keys[k].Name);
+    if (hiding != nullptr && hiding < keyName.data()) break;
+    if (profile.Keys[k].Found != TNameIndex::None && SameProfileName(keyName, name)) {
+      return static_cast<uint32_t>(k);
+    }
+  }
+  return unvalued;
+}
+
 // The position in the line index of the line that reading key in section
 // finds, or TNameIndex::None.
 uint32_t FindLinePosition(const TProfile& profile, std::string_view section, std::string_view key) {
@@ -248,19 +292,20 @@ uint32_t FindLinePosition(const TProfile& profile, std::string_view section, std
   if (found == nullptr) return TNameIndex::None;
   const std::string_view name = CallerName(key);
   const auto sectionNumber = static_cast<std::size_t>(found - profile.Sections.data());
-  return profile.FirstLine.Find(LineHash(sectionNumber, name), [&](uint32_t i) {
-    return IsLineOf(*found, i) && SameProfileName(LineName(profile, i), name);
+  const uint32_t at = profile.FirstLine.Find(LineHash(sectionNumber, name), [&](uint32_t i) {
+    return IsLineOf(*found, i) && SameProfileName(LineName(profile, *profile.Text, i), name);
   });
+  return profile.Detail == TProfileDetail::Listing ? ScanForLine(profile, *found, at, name) : at;
 }
 
 // The keys a listing shows. As in Wine, a section whose first key has an empty
 // name lists nothing.
-std::span<const TProfileKey> ListedKeys(const TProfile& profile, std::string_view section) {
+std::span<const TProfileKey> AllListedKeys(const TProfile& profile, std::string_view section) {
   const TProfileSection* found = FindProfileSection(profile, section);
   if (found == nullptr || found->ListedCount == 0) return {};
   const std::span<const TProfileKey> keys(profile.Keys.data() + found->FirstListed,
                                           found->ListedCount);
-  if (keys.front().Name.empty()) return {};
+  if (keys.front().Name.Length == 0) return {};
   return keys;
 }
 
@@ -273,7 +318,12 @@ std::string_view DefaultText(std::string_view defaultValue) {
 
 }  // namespace
 
+std::string_view ProfileText(const TProfile& profile, TTextSpan span) {
+  return SpanOf(*profile.Text, span);
+}
+
 TProfile ParseProfile(std::string bytes, TProfileDetail detail) {
+  if (bytes.size() > MaxProfileBytes) bytes.resize(MaxProfileBytes);
   std::vector<uint32_t> lossy;
   if (StartsWithUtf16LeBom(bytes)) {
     TCp1251Text converted = Utf16LeToCp1251(std::string_view(bytes).substr(2));
@@ -286,8 +336,7 @@ TProfile ParseProfile(std::string bytes, TProfileDetail detail) {
   // last break is a line unless it is empty.
   std::size_t start = 0;
   for (uint32_t number = 1;; ++number) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::size_t end = FindLineBreak(text, start);
     if (end == text.size() && start == end && number > 1) break;
     builder.AddLine(text.substr(start, end - start), number);
     if (end == text.size()) break;
@@ -299,9 +348,9 @@ TProfile ParseProfile(std::string bytes, TProfileDetail detail) {
 std::size_t ListKeysIntoBuffer(const TProfile& profile, std::string_view section, char* buffer,
                                std::size_t bufferSize) {
   if (bufferSize == 0) return 0;
-  const std::span<const TProfileKey> keys = ListedKeys(profile, section);
+  const std::span<const TProfileKey> keys = AllListedKeys(profile, section);
   std::size_t total = 0;
-  for (const TProfileKey& key : keys) total += key.Name.size() + 1;
+  for (const TProfileKey& key : keys) total += key.Name.Length + 1;
   if (total == 0 || bufferSize <= 2) {
     buffer[0] = '\0';
     return 0;
@@ -310,8 +359,9 @@ std::size_t ListKeysIntoBuffer(const TProfile& profile, std::string_view section
   const std::size_t length = std::min(total, room);
   std::size_t pos = 0;
   for (const TProfileKey& key : keys) {
-    const std::size_t count = std::min(key.Name.size(), length - pos);
-    std::memcpy(buffer + pos, key.Name.data(), count);
+    const std::string_view name = ProfileText(profile, key.Name);
+    const std::size_t count = std::min(name.size(), length - pos);
+    std::memcpy(buffer + pos, name.data(), count);
     pos += count;
     if (pos == length) break;
     buffer[pos++] = '\0';
@@ -324,23 +374,37 @@ std::size_t ListKeysIntoBuffer(const TProfile& profile, std::string_view section
   return length;
 }
 
-std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view section,
-                                      std::size_t bufferSize) {
-  std::vector<std::string> names;
-  if (bufferSize < 2) return names;
-  const std::span<const TProfileKey> keys = ListedKeys(profile, section);
-  names.reserve(keys.size());
+std::span<const TProfileKey> ListedKeys(const TProfile& profile, std::string_view section,
+                                        std::size_t bufferSize) {
+  if (bufferSize < 2) return {};
+  const std::span<const TProfileKey> keys = AllListedKeys(profile, section);
   // A list that does not fit keeps its first bufferSize - 2 bytes; a name that
   // lies whole within them is complete, even when its NUL falls outside. A list
   // that fits is shorter, so the same bound serves both without a buffer.
   const std::size_t room = bufferSize - 2;
   std::size_t offset = 0;
+  std::size_t count = 0;
   for (const TProfileKey& key : keys) {
-    if (key.Name.empty() || offset > room || key.Name.size() > room - offset) break;
-    names.emplace_back(key.Name);
-    offset += key.Name.size() + 1;
+    const std::size_t length = key.Name.Length;
+    if (length == 0 || offset > room || length > room - offset) break;
+    offset += length + 1;
+    ++count;
+  }
+  return keys.first(count);
+}
+
+std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view section,
+                                      std::size_t bufferSize) {
+  std::vector<std::string> names;
+  for (const TProfileKey& key : ListedKeys(profile, section, bufferSize)) {
+    names.emplace_back(ProfileText(profile, key.Name));
   }
   return names;
+}
+
+std::string_view FoundValue(const TProfile& profile, const TProfileKey& key) {
+  return key.Found < TProfile::Unvalued ? ProfileText(profile, profile.Keys[key.Found].Value)
+                                        : std::string_view();
 }
 
 std::string ReadValue(const TProfile& profile, std::string_view section, std::string_view key,
@@ -348,7 +412,7 @@ std::string ReadValue(const TProfile& profile, std::string_view section, std::st
   if (bufferSize == 0) return {};
   std::string_view text = DefaultText(defaultValue);
   const uint32_t at = FindLinePosition(profile, section, key);
-  if (at < TProfile::Unvalued) text = profile.Keys[at].Value;
+  if (at < TProfile::Unvalued) text = ProfileText(profile, profile.Keys[at].Value);
   // Windows returns a value of 65536 characters or more with its length taken
   // modulo 65536, a silent corruption; here a long value is cut like any other.
   return std::string(text.substr(0, bufferSize - 1));
@@ -374,5 +438,5 @@ uint32_t FindProfileLine(const TProfile& profile, std::string_view section, std:
   const uint32_t at = FindLinePosition(profile, section, key);
   if (at == TNameIndex::None) return 0;
   return at >= TProfile::Unvalued ? profile.UnvaluedLines[at - TProfile::Unvalued]
-                                  : profile.Keys[at].Line;
+                                  : profile.KeyLines[at];
 }

@@ -59,18 +59,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/name_index.h"
+#include "shared/text_span.h"
 
-// Lines are numbered as a person counts them, from 1: CR LF, a lone CR and a
-// lone LF each end one line.
+// A key line of a section. Its texts are spans of the profile's text.
 struct TProfileKey {
-  std::string_view Name;   // as spelled, up to its first NUL
-  std::string_view Value;  // trimmed and unquoted, up to its first NUL
-  uint32_t Line = 0;
+  TTextSpan Name;   // as spelled, up to its first NUL
+  TTextSpan Value;  // trimmed and unquoted, up to its first NUL
+  // The line that reading this key's name in its section finds: a position in
+  // the line index (see TProfile::Unvalued), or TNameIndex::None when no name
+  // finds it (a UTF-16 name that holds a character 1251 lacks).
+  uint32_t Found = TNameIndex::None;
 };
 
 // A section's lines lie together in the profile's arrays: its later copies
@@ -107,6 +111,13 @@ struct TProfileLine {
   uint32_t Header = 0;
 };
 
+// What a parse keeps. Listing: what the configuration step needs, the keys in
+// order without an index of their names; only the first key of each name has
+// its Found line right, and reading a value scans the section. Lookups: an
+// index of every line's name as well, for reading any key at one probe. Lines:
+// every line too, numbered.
+enum class TProfileDetail { Listing, Lookups, Lines };
+
 // A parsed file: parsing is linear in its size, and every look-up afterwards
 // costs one probe, so reading 100,000 keys stays linear. Names and values
 // point into Text, which the profile owns.
@@ -117,16 +128,15 @@ struct TProfile {
 
   std::unique_ptr<const std::string> Text;
   std::vector<TProfileKey> Keys;                // listed keys of every section, file order
+  std::vector<uint32_t> KeyLines;               // their line numbers, when lines are kept
   std::vector<std::string_view> UnvaluedNames;  // lines without '='
   std::vector<uint32_t> UnvaluedLines;          // their line numbers
   std::vector<TProfileSection> Sections;        // first copy of each name
   TNameIndex FirstSection;                      // folded name -> section
   TNameIndex FirstLine;                         // section and folded name -> its first line
   std::vector<TProfileLine> Lines;              // every line, line n at n - 1, when asked for
+  TProfileDetail Detail = TProfileDetail::Lookups;
 };
-
-// What a parse keeps: the look-ups only, or every line as well.
-enum class TProfileDetail { Lookups, Lines };
 
 // A blank of the line rules: space, tab, vertical tab, form feed or 0x1A.
 bool IsProfileBlank(char c);
@@ -135,8 +145,12 @@ bool IsProfileBlank(char c);
 // case, every other byte exactly.
 bool SameProfileName(std::string_view a, std::string_view b);
 
-// Parses the bytes of a whole file.
+// Parses the bytes of a whole file. Its texts are spans of 32-bit offsets, so
+// a file is read as at most its first 4 GiB - 1 bytes.
 TProfile ParseProfile(std::string bytes, TProfileDetail detail = TProfileDetail::Lookups);
+
+// A key's name or value, and any other span, as text.
+std::string_view ProfileText(const TProfile& profile, TTextSpan span);
 
 // The first section of that name, as reading finds it; null when none.
 const TProfileSection* FindProfileSection(const TProfile& profile, std::string_view section);
@@ -152,10 +166,20 @@ uint32_t FindProfileLine(const TProfile& profile, std::string_view section, std:
 std::size_t ListKeysIntoBuffer(const TProfile& profile, std::string_view section, char* buffer,
                                std::size_t bufferSize);
 
-// The key names the program takes from a listing buffer of bufferSize bytes:
-// the names up to the first empty one; a name that the buffer cuts is left out.
+// The keys whose names the program takes from a listing buffer of bufferSize
+// bytes: those up to the first empty name; a name that the buffer cuts is
+// left out.
+std::span<const TProfileKey> ListedKeys(const TProfile& profile, std::string_view section,
+                                        std::size_t bufferSize);
+
+// Their names, as the program takes them.
 std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view section,
                                       std::size_t bufferSize);
+
+// The value that reading a key's own name in its section gives, uncut: the
+// value of the first line of that name, empty when that line has no '=' or no
+// name finds the key.
+std::string_view FoundValue(const TProfile& profile, const TProfileKey& key);
 
 // Reading one value into a buffer of bufferSize bytes, as the Windows call
 // does: the value (or the default, when the key is not found) cut to

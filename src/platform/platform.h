@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Separator appended between OutputDir and a file name.
@@ -85,11 +86,10 @@ std::size_t SystemProfileString(const char* section, const char* key, const char
                                 char* buffer, std::size_t size, const char* path);
 
 // The conversion step's comparison of two names without regard to case.
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
-// A text that is the same for any two names SameNameIgnoringCase finds equal,
-// for hashing; on Linux it is equal exactly when the names are.
-std::string CaseBlindKey(const std::string& name);
+// A hash that is the same for any two names SameNameIgnoringCase finds equal.
+uint64_t CaseBlindHash(std::string_view name);
 
 // Open file handle; plain data so that an uncaught error leaves it open.
 struct TFileHandle {

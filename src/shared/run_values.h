@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shared/text_span.h"
 #include "shared/tma_defs.h"
 
 // The flags of RunFlags, each set at most once per run.
@@ -13,6 +15,13 @@ enum TRunFlag : int32_t {
   ConfigFlag = 1,      // no point in either section, or no server name
   ArgumentFlag = 2,    // no command-line argument
   ConnectionFlag = 4,  // tmInit did not answer 1
+};
+
+// One key of a point section: the name the listing gives and the value that
+// reading that name gives, as spans of the configuration's text.
+struct TEntry {
+  TTextSpan Name;
+  TTextSpan Value;
 };
 
 struct TRunValues {
@@ -30,8 +39,9 @@ struct TRunValues {
 
   // Configuration.
   std::string ServerName;
-  std::vector<std::string> TIEntries;  // "name=value" per key of ".TI", in file order
-  std::vector<std::string> TSEntries;  // the same for ".TS"
+  std::unique_ptr<const std::string> ConfigurationText;  // what the entries are spans of
+  std::vector<TEntry> TIEntries;                         // one per key of ".TI", in listing order
+  std::vector<TEntry> TSEntries;                         // the same for ".TS"
   int32_t TICount = 0;
   int32_t TSCount = 0;
 

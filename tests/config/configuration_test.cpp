@@ -24,6 +24,16 @@ class ConfigurationTest : public testing::Test {
 
   void WriteIni(const std::string& text) { std::ofstream(run_.IniPath, std::ios::binary) << text; }
 
+  // The entries as the texts "name=value" they stand for.
+  std::vector<std::string> Texts(const std::vector<TEntry>& entries) const {
+    std::vector<std::string> texts;
+    for (const TEntry& entry : entries) {
+      texts.push_back(std::string(SpanOf(*run_.ConfigurationText, entry.Name)) + "=" +
+                      std::string(SpanOf(*run_.ConfigurationText, entry.Value)));
+    }
+    return texts;
+  }
+
   std::filesystem::path dir_;
   TRunValues run_;
 };
@@ -46,7 +56,7 @@ TEST_F(ConfigurationTest, PointsWithoutServerNameAreRejectedWithoutConverting) {
   WriteIni("[Server]\r\nServerName=\r\n[.TI]\r\nbad=x:y:z\r\n");
   ReadConfiguration(run_);  // the malformed address raises nothing
   EXPECT_EQ(run_.RunFlags, ConfigFlag);
-  EXPECT_EQ(run_.TIEntries, std::vector<std::string>{"bad=x:y:z"});
+  EXPECT_EQ(Texts(run_.TIEntries), std::vector<std::string>{"bad=x:y:z"});
   EXPECT_EQ(run_.TICount, 0);
 }
 
@@ -77,7 +87,7 @@ TEST_F(ConfigurationTest, ListsKeepFileOrderAndEmptyValuesMeanTheDefaultAddress)
   ReadConfiguration(run_);
   ASSERT_EQ(run_.TICount, 3);
   ASSERT_EQ(run_.TSCount, 2);
-  EXPECT_EQ(run_.TIEntries, (std::vector<std::string>{"A=1:2:3", "B=", "C=$10:x1F:0X20"}));
+  EXPECT_EQ(Texts(run_.TIEntries), (std::vector<std::string>{"A=1:2:3", "B=", "C=$10:x1F:0X20"}));
   ExpectAddress(run_.TIAdr[0], 1, 2, 3);
   ExpectAddress(run_.TIAdr[1], 0, 1, 1);
   ExpectAddress(run_.TIAdr[2], 16, 31, 32);
@@ -101,7 +111,7 @@ TEST_F(ConfigurationTest, CyrillicNamesDifferingInCaseShareTheFirstAddress) {
   WriteIni("[Server]\nServerName=tm1\n[.TI]\n\xd2=1:1:1\n\xf2=2:2:2\n");
   ReadConfiguration(run_);
   ASSERT_EQ(run_.TICount, 2);
-  EXPECT_EQ(run_.TIEntries[1], "\xf2=2:2:2");
+  EXPECT_EQ(Texts(run_.TIEntries)[1], "\xf2=2:2:2");
   ExpectAddress(run_.TIAdr[1], 1, 1, 1);
 }
 
@@ -117,7 +127,7 @@ TEST_F(ConfigurationTest, OnlyThe2047FirstCharactersOfAValueCount) {
   WriteIni("[Server]\nServerName=tm1\n[.TI]\nP=1:2:" + std::string(2040, '0') + "123456789\n");
   ReadConfiguration(run_);
   ASSERT_EQ(run_.TICount, 1);
-  EXPECT_EQ(run_.TIEntries[0].size(), 2u + 2047u);
+  EXPECT_EQ(Texts(run_.TIEntries)[0].size(), 2u + 2047u);
   ExpectAddress(run_.TIAdr[0], 1, 2, 123);
 }
 

@@ -51,9 +51,9 @@ TEST(SameNameIgnoringCase, PassesOverASoftHyphenOnly) {
   EXPECT_FALSE(SameNameIgnoringCase("a", "a "));
 }
 
-TEST(CaseBlindKey, IsTheSameForNamesTheComparisonTakesForOne) {
-  EXPECT_EQ(CaseBlindKey("Point_\xe0\xad\xff"), CaseBlindKey("POINT_\xc0\xdf"));
-  EXPECT_NE(CaseBlindKey("Point"), CaseBlindKey("Point "));
+TEST(CaseBlindHash, IsTheSameForNamesTheComparisonTakesForOne) {
+  EXPECT_EQ(CaseBlindHash("Point_\xe0\xad\xff"), CaseBlindHash("POINT_\xc0\xdf"));
+  EXPECT_NE(CaseBlindHash("Point"), CaseBlindHash("Point "));
 }
 
 TEST(FileErrorCode, GivesTheWindowsCodeOfEachErrno) {

@@ -35,9 +35,9 @@ TConfiguredList ReadList(const TConfiguration& config, const char* section) {
     point.ListedValue = ReadValue(config.Profile, section, names[i], "", ProfileValueBufferSize);
     // A listing is the section's keys in file order, so entry i is its key i.
     if (found != nullptr && i < found->ListedCount) {
-      const TProfileKey& key = config.Profile.Keys[found->FirstListed + i];
-      point.Line = key.Line;
-      point.OwnValue = std::string(key.Value);
+      const std::size_t at = found->FirstListed + i;
+      point.Line = config.Profile.KeyLines[at];
+      point.OwnValue = std::string(ProfileText(config.Profile, config.Profile.Keys[at].Value));
     }
   }
   FindFirstsOfName(list.Points);

@@ -88,18 +88,20 @@ void UnlistedFindings(const TConfiguration& config, const TConfiguredList& list,
                       std::vector<TFinding>& findings) {
   const TProfileSection* section = FindProfileSection(config.Profile, list.Section);
   if (section == nullptr || section->ListedCount <= list.Points.size()) return;
-  const TProfileKey& first = config.Profile.Keys[section->FirstListed + list.Points.size()];
+  const std::size_t at = section->FirstListed + list.Points.size();
+  const std::string_view name = ProfileText(config.Profile, config.Profile.Keys[at].Name);
+  const uint32_t line = config.Profile.KeyLines[at];
   const std::string after = std::to_string(section->ListedCount - list.Points.size() - 1);
   const std::string title = std::string("[") + list.Section + "]";
-  if (first.Name.empty()) {
-    findings.push_back({first.Line, TSeverity::Warning,
+  if (name.empty()) {
+    findings.push_back({line, TSeverity::Warning,
                         title +
                             " a key with an empty name ends the list of key names: it and "
                             "the " +
                             after + " key lines after it are no points"});
   } else {
-    findings.push_back({first.Line, TSeverity::Warning,
-                        title + " " + QuotedText(first.Name) + " and the " + after +
+    findings.push_back({line, TSeverity::Warning,
+                        title + " " + QuotedText(name) + " and the " + after +
                             " key lines after it do not fit the 4 MiB of key names Telvix reads: "
                             "they are no points"});
   }

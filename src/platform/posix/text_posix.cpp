@@ -3,18 +3,33 @@
 // Windows-1251 fold to capitals, and a soft hyphen counts for nothing.
 #include "platform/platform.h"
 #include "shared/cp1251.h"
+#include "shared/name_hash.h"
 
-std::string CaseBlindKey(const std::string& name) {
-  std::string key;
-  key.reserve(name.size());
-  for (const char c : name) {
-    if (c != Cp1251SoftHyphen && c != '\0') key.push_back(Cp1251Capital(c));
-  }
-  return key;
+namespace {
+
+bool CountsForNothing(char c) {
+  return c == Cp1251SoftHyphen || c == '\0';
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return CaseBlindKey(a) == CaseBlindKey(b);
+}  // namespace
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    while (i < a.size() && CountsForNothing(a[i])) ++i;
+    while (j < b.size() && CountsForNothing(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (Cp1251Capital(a[i++]) != Cp1251Capital(b[j++])) return false;
+  }
+}
+
+uint64_t CaseBlindHash(std::string_view name) {
+  TNameHash hash;
+  for (const char c : name) {
+    if (!CountsForNothing(c)) hash.Add(static_cast<unsigned char>(Cp1251Capital(c)));
+  }
+  return hash.Finish();
 }
 
 const char* NextAnsiChar(const char* current) {

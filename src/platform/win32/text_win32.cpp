@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "shared/cp1251.h"
+#include "shared/name_hash.h"
 
 namespace {
 
@@ -16,18 +17,19 @@ bool MayBeIgnored(char c) {
 
 }  // namespace
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
                         b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
-std::string CaseBlindKey(const std::string& name) {
-  std::string key;
-  key.reserve(name.size());
+// The hash only has to be the same for every two names CompareStringA finds
+// equal: the capitals of the letters, leaving out what it may pass over.
+uint64_t CaseBlindHash(std::string_view name) {
+  TNameHash hash;
   for (const char c : name) {
-    if (!MayBeIgnored(c)) key.push_back(Cp1251Capital(c));
+    if (!MayBeIgnored(c)) hash.Add(static_cast<unsigned char>(Cp1251Capital(c)));
   }
-  return key;
+  return hash.Finish();
 }
 
 const char* NextAnsiChar(const char* current) {
