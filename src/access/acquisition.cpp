@@ -1,6 +1,7 @@
 #include "access/acquisition.h"
 
-#include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "access/tmAccess.h"
 
@@ -10,6 +11,7 @@ constexpr std::size_t Batch = static_cast<std::size_t>(BatchSize);
 
 // Reads one list with read(count, addresses, records).
 template <typename TRecord, typename TRead>
+requires std::is_trivially_copyable_v<TRecord>
 void ReadList(TAdr& addresses, std::vector<TRecord>& values, TAdr& batchAdr,
               std::vector<TRecord>& batchRecords, TRead read) {
   const std::size_t count = addresses.size();
@@ -21,13 +23,15 @@ void ReadList(TAdr& addresses, std::vector<TRecord>& values, TAdr& batchAdr,
   batchRecords.reserve(Batch);
   std::size_t first = 0;
   for (const std::size_t size : RequestSizes(count)) {
-    const auto from = static_cast<std::ptrdiff_t>(first);
+    const std::size_t from = first;
     batchAdr.resize(size);
     batchRecords.resize(size);
-    std::copy_n(addresses.begin() + from, size, batchAdr.begin());
-    std::fill(batchRecords.begin(), batchRecords.end(), TRecord{});
+    // Plain records: copied and cleared as bytes.
+    std::memcpy(batchAdr.data(), addresses.data() + from, size * sizeof(TAdrRec));
+    std::memset(static_cast<void*>(batchRecords.data()), 0, size * sizeof(TRecord));
     read(static_cast<int16_t>(size), ArrayPointer(batchAdr), ArrayPointer(batchRecords));
-    std::copy_n(batchRecords.begin(), size, values.begin() + from);
+    std::memcpy(static_cast<void*>(values.data() + from), batchRecords.data(),
+                size * sizeof(TRecord));
     first += size;
   }
 }

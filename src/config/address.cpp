@@ -13,18 +13,11 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-// Length of a hexadecimal prefix at the start of text, or 0.
-std::size_t HexPrefixLength(std::string_view text) {
-  if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X')) return 1;
-  if (text.starts_with("0x") || text.starts_with("0X")) return 2;
-  return 0;
-}
-
-std::optional<int32_t> ParseHex(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
+std::optional<int32_t> ParseHex(const char* p, const char* end) {
+  if (p == end) return std::nullopt;
   uint64_t value = 0;
-  for (const char c : digits) {
-    const int digit = HexDigitValue(c);
+  for (; p != end; ++p) {
+    const int digit = HexDigitValue(*p);
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<uint64_t>(digit);
     if (value > 0xFFFFFFFFu) return std::nullopt;
@@ -32,18 +25,15 @@ std::optional<int32_t> ParseHex(std::string_view digits) {
   return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-std::optional<int32_t> ParseDecimal(std::string_view text) {
-  bool negative = false;
-  if (text.starts_with('+') || text.starts_with('-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
+std::optional<int32_t> ParseDecimal(const char* p, const char* end) {
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  if (p == end) return std::nullopt;
   const uint64_t limit = negative ? 2147483648u : 2147483647u;
   uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
+  for (; p != end; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(*p - '0');
     if (value > limit) return std::nullopt;
   }
   return static_cast<int32_t>(negative ? -static_cast<int64_t>(value)
@@ -57,33 +47,77 @@ void StoreField(TAdrRec& record, int number, uint16_t value) {
   if (number == 2) record.Field3 = value;
 }
 
+// The field that starts at next, up to the next colon; next moves behind the
+// colon, or past the end when there is none, so that further fields are empty.
+std::string_view NextField(std::string_view address, std::size_t& next) {
+  if (next > address.size()) return {};
+  const std::size_t start = next;
+  std::size_t stop = start;
+  while (stop < address.size() && address[stop] != ':') ++stop;
+  next = stop + 1;
+  return address.substr(start, stop - start);
+}
+
+// The common address, three fields of one to nine plain digits each (and
+// anything after a third colon), in one pass; false for any other, which the
+// general path then takes field by field.
+bool ConvertPlainAddress(std::string_view address, TAdrRec& record) {
+  uint16_t fields[3];
+  std::size_t at = 0;
+  for (int number = 0; number < 3; ++number) {
+    const std::size_t start = at;
+    uint32_t value = 0;
+    while (at < address.size() && address[at] >= '0' && address[at] <= '9' && at - start < 9) {
+      value = value * 10 + static_cast<uint32_t>(address[at] - '0');
+      ++at;
+    }
+    if (at == start) return false;
+    const bool ends = at == address.size() || address[at] == ':';
+    if (!ends || (number < 2 && at == address.size())) return false;
+    fields[number] = static_cast<uint16_t>(value & 0xFFFFu);
+    ++at;
+  }
+  record.Field1 = fields[0];
+  record.Field2 = fields[1];
+  record.Field3 = fields[2];
+  return true;
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseAddressField(std::string_view text) {
-  const std::size_t firstNonBlank = text.find_first_not_of(' ');
-  if (firstNonBlank == std::string_view::npos) return std::nullopt;
-  text.remove_prefix(firstNonBlank);
-  if (const std::size_t prefix = HexPrefixLength(text)) return ParseHex(text.substr(prefix));
-  return ParseDecimal(text);
+  // Most fields are a few plain digits, which cannot leave the range.
+  if (!text.empty() && text.size() <= 9) {
+    int32_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      value = value * 10 + (text[i] - '0');
+    }
+    if (i == text.size()) return value;
+  }
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end && *p == ' ') ++p;
+  if (p == end) return std::nullopt;
+  // The prefixes $, x and X, then 0x and 0X; no sign before any of them.
+  if (*p == '$' || *p == 'x' || *p == 'X') return ParseHex(p + 1, end);
+  if (*p == '0' && end - p >= 2 && (p[1] == 'x' || p[1] == 'X')) return ParseHex(p + 2, end);
+  return ParseDecimal(p, end);
 }
 
 TAddressFields SplitAddressFields(std::string_view address) {
   TAddressFields split;
-  std::size_t start = 0;
-  for (std::string_view& field : split.Fields) {
-    if (start > address.size()) break;
-    const std::size_t colon = address.find(':', start);
-    field = address.substr(start, colon == std::string_view::npos ? colon : colon - start);
-    start = colon == std::string_view::npos ? address.size() + 1 : colon + 1;
-  }
-  if (start <= address.size()) split.Rest = address.substr(start - 1);
+  std::size_t next = 0;
+  for (std::string_view& field : split.Fields) field = NextField(address, next);
+  if (next <= address.size()) split.Rest = address.substr(next - 1);
   return split;
 }
 
 std::optional<std::string_view> ConvertAddressFields(std::string_view address, TAdrRec& record) {
-  const TAddressFields split = SplitAddressFields(address);
-  for (int number = 0; number < static_cast<int>(split.Fields.size()); ++number) {
-    const std::string_view text = split.Fields[static_cast<std::size_t>(number)];
+  if (ConvertPlainAddress(address, record)) return std::nullopt;
+  std::size_t next = 0;
+  for (int number = 0; number < 3; ++number) {
+    const std::string_view text = NextField(address, next);
     const std::optional<int32_t> value = ParseAddressField(text);
     if (!value) return text;
     StoreField(record, number, static_cast<uint16_t>(static_cast<uint32_t>(*value) & 0xFFFFu));
