@@ -1,5 +1,6 @@
 #include "config/configuration.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "config/address.h"
@@ -7,15 +8,17 @@
 
 std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& names) {
   std::vector<std::size_t> firsts(names.size());
+  TNameIndex firstOfName;
   ForEachFirstOfName(
-      names.size(), [&](std::size_t i) { return names[i]; },
+      firstOfName, names.size(), [&](std::size_t i) { return names[i]; },
       [&](std::size_t i, std::size_t first) { firsts[i] = first; });
   return firsts;
 }
 
-void ConvertEntries(std::string_view text, const std::vector<TEntry>& entries, TAdr& addresses) {
+void ConvertEntries(std::string_view text, std::span<const TEntry> entries, TAdr& addresses,
+                    TNameIndex& firstOfName) {
   ForEachFirstOfName(
-      entries.size(), [&](std::size_t i) { return SpanOf(text, entries[i].Name); },
+      firstOfName, entries.size(), [&](std::size_t i) { return SpanOf(text, entries[i].Name); },
       [&](std::size_t i, std::size_t first) {
         const std::string_view value = SpanOf(text, entries[first].Value);
         ConvertAddress(value.empty() ? std::string_view(DefaultAddress) : value, addresses[i]);
@@ -30,8 +33,10 @@ bool IsConfigurationAccepted(std::string_view serverName, std::size_t analogPoin
 void ReadConfiguration(TRunValues& run) {
   TConfigurationFile file = ReadConfigurationFile(run.IniPath);
   run.ConfigurationText = std::move(file.Text);
-  run.TIEntries = std::move(file.Analog);
-  run.TSEntries = std::move(file.Status);
+  // Moving the vector keeps its buffer, so the two views stay valid.
+  run.ConfigurationEntries = std::move(file.Entries);
+  run.TIEntries = file.Analog;
+  run.TSEntries = file.Status;
   run.ServerName = std::move(file.ServerName);
 
   if (!IsConfigurationAccepted(run.ServerName, run.TIEntries.size(), run.TSEntries.size())) {
@@ -44,6 +49,9 @@ void ReadConfiguration(TRunValues& run) {
   run.TIAdr.resize(run.TIEntries.size());
   run.TSVal.resize(run.TSEntries.size());
   run.TIVal.resize(run.TIEntries.size());
-  ConvertEntries(*run.ConfigurationText, run.TIEntries, run.TIAdr);
-  ConvertEntries(*run.ConfigurationText, run.TSEntries, run.TSAdr);
+  // One index for both lists, sized once for the longer.
+  TNameIndex firstOfName;
+  firstOfName.Reserve(std::max(run.TIEntries.size(), run.TSEntries.size()));
+  ConvertEntries(*run.ConfigurationText, run.TIEntries, run.TIAdr, firstOfName);
+  ConvertEntries(*run.ConfigurationText, run.TSEntries, run.TSAdr, firstOfName);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,17 +36,28 @@ void ReadConfiguration(TRunValues& run);
 // For each of count names, nameAt(i) giving the i-th, in order: onEach(i,
 // first) with the position of the first name of the list that equals it
 // without regard to case, as the conversion step compares names (its own
-// position when it is that first). One index probe per name.
+// position when it is that first). One probe per name into firstOfName, an
+// index that is emptied first, so that one serves several lists.
 template <typename TNameAt, typename TOnEach>
-void ForEachFirstOfName(std::size_t count, TNameAt nameAt, TOnEach onEach) {
-  TNameIndex firstOfName;
+void ForEachFirstOfName(TNameIndex& firstOfName, std::size_t count, TNameAt nameAt,
+                        TOnEach onEach) {
+  firstOfName.Clear();
   firstOfName.Reserve(count);
+  // The hashes of the next names are made ahead, so that their slots are on
+  // their way to the cache while the earlier ones are looked up.
+  constexpr std::size_t Ahead = 16;
+  uint64_t hashes[Ahead];
+  for (std::size_t i = 0; i < count && i < Ahead; ++i) hashes[i] = CaseBlindHash(nameAt(i));
   for (std::size_t i = 0; i < count; ++i) {
+    const uint64_t hash = hashes[i % Ahead];
+    if (i + Ahead < count) {
+      hashes[i % Ahead] = CaseBlindHash(nameAt(i + Ahead));
+      firstOfName.Prefetch(hashes[i % Ahead]);
+    }
     const std::string_view name = nameAt(i);
-    onEach(i,
-           firstOfName.FindOrAdd(CaseBlindHash(name), static_cast<uint32_t>(i), [&](uint32_t at) {
-             return SameNameIgnoringCase(nameAt(at), name);
-           }));
+    onEach(i, firstOfName.FindOrAdd(hash, static_cast<uint32_t>(i), [&](uint32_t at) {
+      return SameNameIgnoringCase(nameAt(at), name);
+    }));
   }
 }
 
@@ -54,5 +66,6 @@ std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& na
 
 // Fills addresses from entries, spans of text: each entry takes the value of
 // the first entry of the list whose name equals its own without regard to
-// case, "0:1:1" when that value is empty.
-void ConvertEntries(std::string_view text, const std::vector<TEntry>& entries, TAdr& addresses);
+// case, "0:1:1" when that value is empty. firstOfName is the index to use.
+void ConvertEntries(std::string_view text, std::span<const TEntry> entries, TAdr& addresses,
+                    TNameIndex& firstOfName);

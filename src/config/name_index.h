@@ -4,6 +4,7 @@
 // touches one cache line or two, however many names there are.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,9 +16,22 @@ class TNameIndex {
  public:
   static constexpr uint32_t None = UINT32_MAX;
 
+  // Empties the index and keeps its room.
+  void Clear() {
+    if (Count == 0) return;
+    std::fill(Slots.begin(), Slots.end(), TSlot{0, None});
+    Count = 0;
+  }
+
   // Room for count names without growing.
   void Reserve(std::size_t count) {
     if (count * 2 > Slots.size()) Rehash(count * 2);
+  }
+
+  // Asks for the cache line where a look-up of hash starts, ahead of it. The
+  // index must have room (see Reserve).
+  void Prefetch(uint64_t hash) const {
+    __builtin_prefetch(Slots.data() + (static_cast<uint32_t>(hash) & Mask()));
   }
 
   // The position stored under an equal name, or None. same(position) tells

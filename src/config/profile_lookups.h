@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ inline constexpr std::size_t ProfileValueBufferSize = 2048;
 // and the server name.
 struct TConfigurationFile {
   std::unique_ptr<const std::string> Text;
-  std::vector<TEntry> Analog;  // ".TI"
-  std::vector<TEntry> Status;  // ".TS"
+  std::vector<TEntry> Entries;     // what Analog and Status are views of
+  std::span<const TEntry> Analog;  // ".TI"
+  std::span<const TEntry> Status;  // ".TS"
   std::string ServerName;
 };
 

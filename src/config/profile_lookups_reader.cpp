@@ -1,39 +1,40 @@
 // The configuration file through the program's own reader (the Linux build):
-// read and parsed once, without an index of the keys' names; the entries are
-// spans of the file's own bytes. Of a name that the listing gives more than
-// once only the first entry's value is ever read (the conversion takes the
-// first entry of each name), and for that one the key's own value is what
-// reading the name gives, unless a line without '=' before it hides it.
+// read and parsed once, without an index of the keys' names; the parse's keys,
+// spans of the file's own bytes, are the entries. Of a name that the listing
+// gives more than once only the first entry's value is ever read (the
+// conversion takes the first entry of each name), and for that one the parse
+// leaves the value that reading the name gives.
 #include "config/configuration.h"
 #include "config/profile_lookups.h"
 #include "config/profile_reader.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr std::size_t MaxValueLength = ProfileValueBufferSize - 1;
-
-std::vector<TEntry> ReadEntries(const TProfile& profile, const char* section) {
-  const std::span<const TProfileKey> keys = ListedKeys(profile, section, ProfileKeyListBufferSize);
-  const char* text = profile.Text->data();
-  std::vector<TEntry> entries;
-  entries.reserve(keys.size());
-  for (const TProfileKey& key : keys) {
-    const std::string_view value = FoundValue(profile, key).substr(0, MaxValueLength);
-    const auto start = static_cast<uint32_t>(value.empty() ? 0 : value.data() - text);
-    entries.push_back({key.Name, {start, static_cast<uint32_t>(value.size())}});
-  }
-  return entries;
-}
+constexpr auto MaxValueLength = static_cast<uint32_t>(ProfileValueBufferSize - 1);
 
 }  // namespace
 
 TConfigurationFile ReadConfigurationFile(const std::string& iniPath) {
   TProfile profile = ParseProfile(ReadRegularFile(iniPath), TProfileDetail::Listing);
+  const std::span<const TProfileKey> analog =
+      ListedKeys(profile, AnalogSection, ProfileKeyListBufferSize);
+  const std::span<const TProfileKey> status =
+      ListedKeys(profile, StatusSection, ProfileKeyListBufferSize);
+  const auto firstAnalog = static_cast<std::size_t>(analog.data() - profile.Keys.data());
+  const auto firstStatus = static_cast<std::size_t>(status.data() - profile.Keys.data());
+
   TConfigurationFile file;
-  file.Analog = ReadEntries(profile, AnalogSection);
-  file.Status = ReadEntries(profile, StatusSection);
   file.ServerName = ReadValue(profile, ServerSection, ServerNameKey, "", ProfileValueBufferSize);
   file.Text = std::move(profile.Text);
+  // The parse's own keys become the entries, their values cut as the value
+  // buffer cuts them; moving the array leaves the views on it valid.
+  file.Entries = std::move(profile.Keys);
+  for (TEntry& entry : file.Entries)
+    entry.Value.Length = std::min(entry.Value.Length, MaxValueLength);
+  file.Analog = std::span<const TEntry>(file.Entries).subspan(firstAnalog, analog.size());
+  file.Status = std::span<const TEntry>(file.Entries).subspan(firstStatus, status.size());
   return file;
 }

@@ -50,14 +50,15 @@ TTextSpan Append(std::string& text, const std::string& part) {
   return span;
 }
 
-std::vector<TEntry> ReadEntries(const std::string& iniPath, const char* section,
-                                std::string& text) {
-  std::vector<TEntry> entries;
-  for (const std::string& name : ListKeyNames(iniPath, section)) {
+// Appends the entries of section; returns how many.
+std::size_t ReadEntries(const std::string& iniPath, const char* section, std::string& text,
+                        std::vector<TEntry>& entries) {
+  const std::vector<std::string> names = ListKeyNames(iniPath, section);
+  for (const std::string& name : names) {
     const TTextSpan nameSpan = Append(text, name);
     entries.push_back({nameSpan, Append(text, ReadValue(iniPath, section, name.c_str()))});
   }
-  return entries;
+  return names.size();
 }
 
 }  // namespace
@@ -65,8 +66,10 @@ std::vector<TEntry> ReadEntries(const std::string& iniPath, const char* section,
 TConfigurationFile ReadConfigurationFile(const std::string& iniPath) {
   std::string text;
   TConfigurationFile file;
-  file.Analog = ReadEntries(iniPath, AnalogSection, text);
-  file.Status = ReadEntries(iniPath, StatusSection, text);
+  const std::size_t analog = ReadEntries(iniPath, AnalogSection, text, file.Entries);
+  const std::size_t status = ReadEntries(iniPath, StatusSection, text, file.Entries);
+  file.Analog = std::span<const TEntry>(file.Entries).first(analog);
+  file.Status = std::span<const TEntry>(file.Entries).subspan(analog, status);
   file.ServerName = ReadValue(iniPath, ServerSection, ServerNameKey);
   file.Text = std::make_unique<const std::string>(std::move(text));
   return file;

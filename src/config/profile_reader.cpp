@@ -16,21 +16,27 @@ bool IsProfileBlank(char c) {
 
 namespace {
 
+// The same, inline for the trims of every line: most bytes are above ' '.
+inline bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && IsProfileBlank(c);
+}
+
 constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
 
 // The most bytes a span of 32-bit offsets reaches.
 constexpr std::size_t MaxProfileBytes = UINT32_MAX;
 
+// The trims run on every line, and stay small enough to be inlined there.
 std::string_view TrimLeft(std::string_view text) {
   std::size_t start = 0;
-  while (start < text.size() && IsProfileBlank(text[start])) ++start;
-  return text.substr(start);
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  return {text.data() + start, text.size() - start};
 }
 
 std::string_view TrimRight(std::string_view text) {
   std::size_t end = text.size();
-  while (end > 0 && IsProfileBlank(text[end - 1])) --end;
-  return text.substr(0, end);
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  return {text.data(), end};
 }
 
 std::string_view Trim(std::string_view text) {
@@ -231,9 +237,10 @@ class TProfileBuilder {
       return;
     }
     kept.Kind = TProfileLineKind::Key;
-    kept.Name = CutNames(TrimRight(line.substr(0, equals)));
+    kept.Name = CutNames(TrimRight({line.data(), equals}));
     if (Current == NoSection) return;
-    const std::string_view value = Unquote(CutNames(TrimLeft(line.substr(equals + 1))));
+    const std::string_view value =
+        Unquote(CutNames(TrimLeft({line.data() + equals + 1, line.size() - equals - 1})));
     const std::size_t position = Profile.Keys.size();
     TProfileKey& key = Profile.Keys.emplace_back();
     key.Name = SpanIn(kept.Name);
@@ -241,8 +248,15 @@ class TProfileBuilder {
     if (KeepLines) Profile.KeyLines.push_back(number);
     ++Profile.Sections[Current].ListedCount;
     if (position >= TProfile::Unvalued) return;
-    key.Found = IndexKeys ? Index(kept.Name, static_cast<uint32_t>(position))
-                          : FirstOfUnindexed(kept.Name, static_cast<uint32_t>(position));
+    if (IndexKeys) {
+      Index(kept.Name, static_cast<uint32_t>(position));
+      return;
+    }
+    const uint32_t found = FirstOfUnindexed(kept.Name, static_cast<uint32_t>(position));
+    if (found == position) return;
+    key.Value = {};
+    if (found == TNameIndex::None)
+      Profile.UnfindableKeys.push_back(static_cast<uint32_t>(position));
   }
 
   TProfile Profile;
@@ -278,7 +292,8 @@ uint32_t ScanForLine(const TProfile& profile, const TProfileSection& section, ui
   for (std::size_t k = section.FirstListed; k < section.FirstListed + section.ListedCount; ++k) {
     const std::string_view keyName = SpanOf(text, profile.Keys[k].Name);
     if (hiding != nullptr && hiding < keyName.data()) break;
-    if (profile.Keys[k].Found != TNameIndex::None && SameProfileName(keyName, name)) {
+    if (SameProfileName(keyName, name) &&
+        !std::ranges::binary_search(profile.UnfindableKeys, static_cast<uint32_t>(k))) {
       return static_cast<uint32_t>(k);
     }
   }
@@ -338,9 +353,10 @@ TProfile ParseProfile(std::string bytes, TProfileDetail detail) {
   for (uint32_t number = 1;; ++number) {
     const std::size_t end = FindLineBreak(text, start);
     if (end == text.size() && start == end && number > 1) break;
-    builder.AddLine(text.substr(start, end - start), number);
+    builder.AddLine({text.data() + start, end - start}, number);
     if (end == text.size()) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    start = end + (crLf ? 2 : 1);
   }
   return builder.Take();
 }
@@ -400,11 +416,6 @@ std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view 
     names.emplace_back(ProfileText(profile, key.Name));
   }
   return names;
-}
-
-std::string_view FoundValue(const TProfile& profile, const TProfileKey& key) {
-  return key.Found < TProfile::Unvalued ? ProfileText(profile, profile.Keys[key.Found].Value)
-                                        : std::string_view();
 }
 
 std::string ReadValue(const TProfile& profile, std::string_view section, std::string_view key,

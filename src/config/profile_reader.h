@@ -67,15 +67,12 @@
 #include "config/name_index.h"
 #include "shared/text_span.h"
 
-// A key line of a section. Its texts are spans of the profile's text.
-struct TProfileKey {
-  TTextSpan Name;   // as spelled, up to its first NUL
-  TTextSpan Value;  // trimmed and unquoted, up to its first NUL
-  // The line that reading this key's name in its section finds: a position in
-  // the line index (see TProfile::Unvalued), or TNameIndex::None when no name
-  // finds it (a UTF-16 name that holds a character 1251 lacks).
-  uint32_t Found = TNameIndex::None;
-};
+// A key line of a section: its name as spelled and its value trimmed and
+// unquoted, each up to its first NUL, as spans of the profile's text. In a
+// Listing parse the value of the first key of each name is the value that
+// reading the name finds: none when a line without '=' hides the key, or when
+// no name finds it (a UTF-16 name that holds a character 1251 lacks).
+using TProfileKey = TEntry;
 
 // A section's lines lie together in the profile's arrays: its later copies
 // are dropped, so no other section's lines come between.
@@ -112,8 +109,7 @@ struct TProfileLine {
 };
 
 // What a parse keeps. Listing: what the configuration step needs, the keys in
-// order without an index of their names; only the first key of each name has
-// its Found line right, and reading a value scans the section. Lookups: an
+// order without an index of their names; reading a value scans the section. Lookups: an
 // index of every line's name as well, for reading any key at one probe. Lines:
 // every line too, numbered.
 enum class TProfileDetail { Listing, Lookups, Lines };
@@ -128,6 +124,7 @@ struct TProfile {
 
   std::unique_ptr<const std::string> Text;
   std::vector<TProfileKey> Keys;                // listed keys of every section, file order
+  std::vector<uint32_t> UnfindableKeys;         // Listing: keys no name finds, in order
   std::vector<uint32_t> KeyLines;               // their line numbers, when lines are kept
   std::vector<std::string_view> UnvaluedNames;  // lines without '='
   std::vector<uint32_t> UnvaluedLines;          // their line numbers
@@ -175,11 +172,6 @@ std::span<const TProfileKey> ListedKeys(const TProfile& profile, std::string_vie
 // Their names, as the program takes them.
 std::vector<std::string> ListKeyNames(const TProfile& profile, std::string_view section,
                                       std::size_t bufferSize);
-
-// The value that reading a key's own name in its section gives, uncut: the
-// value of the first line of that name, empty when that line has no '=' or no
-// name finds the key.
-std::string_view FoundValue(const TProfile& profile, const TProfileKey& key);
 
 // Reading one value into a buffer of bufferSize bytes, as the Windows call
 // does: the value (or the default, when the key is not found) cut to

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,6 @@ enum TRunFlag : int32_t {
   ConfigFlag = 1,      // no point in either section, or no server name
   ArgumentFlag = 2,    // no command-line argument
   ConnectionFlag = 4,  // tmInit did not answer 1
-};
-
-// One key of a point section: the name the listing gives and the value that
-// reading that name gives, as spans of the configuration's text.
-struct TEntry {
-  TTextSpan Name;
-  TTextSpan Value;
 };
 
 struct TRunValues {
@@ -39,9 +33,12 @@ struct TRunValues {
 
   // Configuration.
   std::string ServerName;
-  std::unique_ptr<const std::string> ConfigurationText;  // what the entries are spans of
-  std::vector<TEntry> TIEntries;                         // one per key of ".TI", in listing order
-  std::vector<TEntry> TSEntries;                         // the same for ".TS"
+  // The point sections' keys: each the name the listing gives and the value
+  // that reading that name gives, as spans of ConfigurationText.
+  std::unique_ptr<const std::string> ConfigurationText;
+  std::vector<TEntry> ConfigurationEntries;  // what the two lists are views of
+  std::span<const TEntry> TIEntries;         // one per key of ".TI", in listing order
+  std::span<const TEntry> TSEntries;         // the same for ".TS"
   int32_t TICount = 0;
   int32_t TSCount = 0;
 

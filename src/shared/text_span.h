@@ -11,6 +11,12 @@ struct TTextSpan {
   uint32_t Length = 0;
 };
 
+// A name and its value, as spans of one text: a key of a configuration file.
+struct TEntry {
+  TTextSpan Name;
+  TTextSpan Value;
+};
+
 inline std::string_view SpanOf(std::string_view text, TTextSpan span) {
   return text.substr(span.Start, span.Length);
 }

@@ -25,7 +25,7 @@ class ConfigurationTest : public testing::Test {
   void WriteIni(const std::string& text) { std::ofstream(run_.IniPath, std::ios::binary) << text; }
 
   // The entries as the texts "name=value" they stand for.
-  std::vector<std::string> Texts(const std::vector<TEntry>& entries) const {
+  std::vector<std::string> Texts(std::span<const TEntry> entries) const {
     std::vector<std::string> texts;
     for (const TEntry& entry : entries) {
       texts.push_back(std::string(SpanOf(*run_.ConfigurationText, entry.Name)) + "=" +
