@@ -19,9 +19,11 @@ constexpr uint64_t Matches(uint64_t word, unsigned char c) {
   return ~(((x & Low7) + Low7) | x | Low7);
 }
 
-// How many bytes of a mask from Matches match: their high bits, summed.
-constexpr std::size_t MatchCount(uint64_t mask) {
-  return static_cast<std::size_t>(((mask >> 7) * Ones) >> 56);
+// The sum of the eight byte counters of a word.
+constexpr std::size_t SumOfBytes(uint64_t counters) {
+  const uint64_t pairs =
+      (counters & 0x00FF00FF00FF00FFull) + ((counters >> 8) & 0x00FF00FF00FF00FFull);
+  return static_cast<std::size_t>((pairs * 0x0001000100010001ull) >> 48);
 }
 
 inline uint64_t WordAt(const char* p) {
@@ -54,16 +56,23 @@ inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
   return at;
 }
 
-// At least the number of lines of text: the more of LF and CR.
+// At least the number of lines of text: the more of LF and CR. Each byte of
+// a word counts its matches for up to 255 words before the counts are summed.
 inline std::size_t CountLineBreaks(std::string_view text) {
   using namespace line_breaks;
   std::size_t lf = 0;
   std::size_t cr = 0;
   std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    const uint64_t word = WordAt(text.data() + at);
-    lf += MatchCount(Matches(word, '\n'));
-    cr += MatchCount(Matches(word, '\r'));
+  while (at + 8 <= text.size()) {
+    uint64_t lfCounters = 0;
+    uint64_t crCounters = 0;
+    for (int words = 0; words < 255 && at + 8 <= text.size(); ++words, at += 8) {
+      const uint64_t word = WordAt(text.data() + at);
+      lfCounters += Matches(word, '\n') >> 7;
+      crCounters += Matches(word, '\r') >> 7;
+    }
+    lf += SumOfBytes(lfCounters);
+    cr += SumOfBytes(crCounters);
   }
   for (; at < text.size(); ++at) {
     lf += text[at] == '\n';
