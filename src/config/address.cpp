@@ -58,28 +58,37 @@ std::string_view NextField(std::string_view address, std::size_t& next) {
   return address.substr(start, stop - start);
 }
 
-// The common address, three fields of one to nine plain digits each (and
-// anything after a third colon), in one pass; false for any other, which the
-// general path then takes field by field.
-bool ConvertPlainAddress(std::string_view address, TAdrRec& record) {
-  uint16_t fields[3];
-  std::size_t at = 0;
-  for (int number = 0; number < 3; ++number) {
-    const std::size_t start = at;
-    uint32_t value = 0;
-    while (at < address.size() && address[at] >= '0' && address[at] <= '9' && at - start < 9) {
-      value = value * 10 + static_cast<uint32_t>(address[at] - '0');
-      ++at;
-    }
-    if (at == start) return false;
-    const bool ends = at == address.size() || address[at] == ':';
-    if (!ends || (number < 2 && at == address.size())) return false;
-    fields[number] = static_cast<uint16_t>(value & 0xFFFFu);
-    ++at;
+// One field of the common address: one to nine plain digits from p, its value
+// kept in value; the position behind them, or null for any other field.
+const char* PlainField(const char* p, const char* end, uint32_t& value) {
+  const char* const start = p;
+  value = 0;
+  while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+    value = value * 10 + static_cast<uint32_t>(*p - '0');
+    ++p;
   }
-  record.Field1 = fields[0];
-  record.Field2 = fields[1];
-  record.Field3 = fields[2];
+  return p == start || p - start > 9 ? nullptr : p;
+}
+
+// The common address, three fields of plain digits (and anything after a
+// third colon), in one pass; false for any other, which the general path then
+// takes field by field. The values stay in registers until all three are
+// known: a record built in memory piece by piece is slow to read back whole.
+bool ConvertPlainAddress(std::string_view address, TAdrRec& record) {
+  const char* p = address.data();
+  const char* const end = p + address.size();
+  uint32_t first = 0;
+  uint32_t second = 0;
+  uint32_t third = 0;
+  p = PlainField(p, end, first);
+  if (p == nullptr || p == end || *p != ':') return false;
+  p = PlainField(p + 1, end, second);
+  if (p == nullptr || p == end || *p != ':') return false;
+  p = PlainField(p + 1, end, third);
+  if (p == nullptr || (p != end && *p != ':')) return false;
+  record.Field1 = static_cast<uint16_t>(first & 0xFFFFu);
+  record.Field2 = static_cast<uint16_t>(second & 0xFFFFu);
+  record.Field3 = static_cast<uint16_t>(third & 0xFFFFu);
   return true;
 }
 

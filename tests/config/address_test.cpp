@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AddressCase{"1:2:3", 1, 2, 3}, AddressCase{"1:2:3:4", 1, 2, 3},
                     AddressCase{"1:2:3:junk:", 1, 2, 3}, AddressCase{"$10:x1F:0X20", 16, 31, 32},
                     AddressCase{"+7:007:0", 7, 7, 0}, AddressCase{"-1:65536:70000", 65535, 0, 4464},
-                    AddressCase{"65537:$FFFFFFFF:-2147483648", 1, 65535, 0}));
+                    AddressCase{"65537:$FFFFFFFF:-2147483648", 1, 65535, 0},
+                    // seven, eight and nine digits: either side of a machine word
+                    AddressCase{"1234567:12345678:123456789", 54919, 24910, 52501},
+                    AddressCase{"0000001:00000002:000000003", 1, 2, 3}));
 
 struct BadAddressCase {
   const char* Text;
@@ -90,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadAddressCase{"2147483648:0:0", "'2147483648' is not a valid integer value",
                                    99},
                     BadAddressCase{"1:-$10:0", "'-$10' is not a valid integer value", 1},
-                    BadAddressCase{"1::3", "'' is not a valid integer value", 1}));
+                    BadAddressCase{"1::3", "'' is not a valid integer value", 1},
+                    BadAddressCase{"1:2:3x", "'3x' is not a valid integer value", 1},
+                    BadAddressCase{"1:2:3 ", "'3 ' is not a valid integer value", 1}));
 
 }  // namespace
