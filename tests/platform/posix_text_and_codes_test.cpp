@@ -52,8 +52,25 @@ TEST(SameNameIgnoringCase, PassesOverASoftHyphenOnly) {
 }
 
 TEST(CaseBlindHash, IsTheSameForNamesTheComparisonTakesForOne) {
-  EXPECT_EQ(CaseBlindHash("Point_\xe0\xad\xff"), CaseBlindHash("POINT_\xc0\xdf"));
+  // ASCII runs are hashed a word at a time and other bytes one by one, so the
+  // pairs put the two ways at different places in the two names.
+  const std::pair<std::string_view, std::string_view> equal[] = {
+      {"Point_\xe0\xad\xff", "POINT_\xc0\xdf"},
+      {"abcdefgh", "ABCDEFGH"},
+      {"abc\xad"
+       "defghijklmnop",
+       "ABCDEFGHIJKLMNOP"},
+      {std::string_view("ab\0cdefghijk", 12), "ABCDEFGHIJK"},
+      {"\xe0\xe1\xe2pointname123456", "\xc0\xc1\xc2POINTNAME123456"},
+      {"point_\xad", "POINT_"},
+  };
+  for (const auto& [a, b] : equal) {
+    ASSERT_TRUE(SameNameIgnoringCase(a, b)) << a;
+    EXPECT_EQ(CaseBlindHash(a), CaseBlindHash(b)) << a;
+  }
   EXPECT_NE(CaseBlindHash("Point"), CaseBlindHash("Point "));
+  EXPECT_NE(CaseBlindHash("abcdefgh"), CaseBlindHash("abcdefgi"));
+  EXPECT_NE(CaseBlindHash("abcdefgh"), CaseBlindHash("abcdefgh1"));
 }
 
 TEST(FileErrorCode, GivesTheWindowsCodeOfEachErrno) {
