@@ -52,8 +52,8 @@ TEST(SameNameIgnoringCase, PassesOverASoftHyphenOnly) {
 }
 
 TEST(CaseBlindHash, IsTheSameForNamesTheComparisonTakesForOne) {
-  // ASCII runs are hashed a word at a time and other bytes one by one, so the
-  // pairs put the two ways at different places in the two names.
+  // Case, ignored bytes and Cyrillic letters at different places, in names
+  // shorter and longer than a machine word.
   const std::pair<std::string_view, std::string_view> equal[] = {
       {"Point_\xe0\xad\xff", "POINT_\xc0\xdf"},
       {"abcdefgh", "ABCDEFGH"},
