@@ -14,7 +14,9 @@ uint32_t SingleBits(uint64_t number) {
   return bits;
 }
 
+// Most runs have no overrides, and a large snapshot asks for every point.
 const AddressOverride* FindOverride(const TAdrRec& address, const Settings& settings) {
+  if (settings.overrides.empty()) return nullptr;
   const auto found =
       settings.overrides.find(AddressKey(address.Field1, address.Field2, address.Field3));
   return found == settings.overrides.end() ? nullptr : &found->second;
