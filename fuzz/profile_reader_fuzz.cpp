@@ -1,13 +1,14 @@
 // The INI reader on any bytes. Whatever the file, a listed key name is never
-// empty and holds no '=', line end or NUL, and a value holds no line end or
-// NUL. For a file without the UTF-16 mark the listing buffer, the names the
-// program takes from it and every value read agree with a plain reading of the
-// rules in profile_reader.h that searches the lines one by one instead of
-// through the reader's indexes.
+// empty and holds no line end or NUL (nor an '=' unless the file is UTF-16),
+// and a value holds no line end or NUL. For a file without the UTF-16 mark the listing buffer, the
+// names the program takes from it and every value read agree with a plain reading of the rules in
+// profile_reader.h that searches the lines one by one instead of through the reader's indexes. The
+// parse without an index reads the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,10 +181,14 @@ std::string FlipCase(std::string_view name) {
   return flipped;
 }
 
-void CheckListedName(std::string_view name) {
+// In a UTF-16 file the line rules see the characters before their conversion,
+// so a name may start with what a fullwidth bracket or another character
+// 1251 lacks becomes, and hold the '=' a fullwidth one becomes.
+void CheckListedName(std::string_view name, bool utf16) {
   FUZZ_CHECK(!name.empty());
-  FUZZ_CHECK(name.find('=') == std::string_view::npos);
   FUZZ_CHECK(!HasLineEndOrNul(name));
+  if (utf16) return;
+  FUZZ_CHECK(name.find('=') == std::string_view::npos);
   FUZZ_CHECK(!IsBlank(name.front()) && name.front() != '[' && name.front() != ';');
 }
 
@@ -211,7 +216,7 @@ void CheckSection(const TProfile& profile, const std::vector<TSection>* sections
   const std::vector<std::string_view> plain =
       sections ? ListedPlainly(FindPlainly(*sections, section)) : std::vector<std::string_view>{};
   const std::vector<std::string> all = ListKeyNames(profile, section, ProgramListingSize);
-  for (const std::string& name : all) CheckListedName(name);
+  for (const std::string& name : all) CheckListedName(name, sections == nullptr);
   if (sections) FUZZ_CHECK(all == NamesPlainly(plain, ProgramListingSize));
   // Section names compare without regard to ASCII case, spaces around a
   // caller's name do not count.
@@ -244,6 +249,26 @@ void CheckSection(const TProfile& profile, const std::vector<TSection>* sections
   }
 }
 
+// The parse the configuration step makes keeps the keys without an index: it
+// lists the same keys, reads the same values by scanning, and leaves in the
+// first key of each name the value that reading the name gives.
+void CheckListingParse(const TProfile& profile, const TProfile& listing,
+                       const std::string& section) {
+  const std::span<const TProfileKey> keys = ListedKeys(listing, section, ProgramListingSize);
+  FUZZ_CHECK(keys.size() == ListedKeys(profile, section, ProgramListingSize).size());
+  for (std::size_t i = 0; i < keys.size() && i < MostKeys; ++i) {
+    const std::string name(ProfileText(listing, keys[i].Name));
+    const std::string value = ReadValue(profile, section, name, "", ValueSizes[4]);
+    FUZZ_CHECK(ReadValue(listing, section, name, "", ValueSizes[4]) == value);
+    bool first = true;
+    for (std::size_t j = 0; j < i && first; ++j) {
+      first = !SameProfileName(ProfileText(listing, keys[j].Name), name);
+    }
+    if (first)
+      FUZZ_CHECK(ProfileText(listing, keys[i].Value).substr(0, ValueSizes[4] - 1) == value);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -264,6 +289,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < std::min(profile.Sections.size(), MostSections); ++i) {
     names.push_back(profile.Sections[i].Name);
   }
-  for (const std::string& name : names) CheckSection(profile, utf16 ? nullptr : &sections, name);
+  const TProfile listing = ParseProfile(bytes, TProfileDetail::Listing);
+  for (const std::string& name : names) {
+    CheckSection(profile, utf16 ? nullptr : &sections, name);
+    CheckListingParse(profile, listing, name);
+  }
   return 0;
 }

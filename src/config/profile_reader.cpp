@@ -93,6 +93,15 @@ std::string_view LineName(const TProfile& profile, std::string_view text, uint32
                                   : SpanOf(text, profile.Keys[at].Name);
 }
 
+// A name the caller passes ends at its first NUL, as a C string does, and the
+// spaces around it are ignored, as the Windows profile functions ignore them.
+std::string_view CallerName(std::string_view name) {
+  name = CutAtNul(name);
+  const std::size_t start = name.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return name.substr(start, name.find_last_not_of(' ') + 1 - start);
+}
+
 // A byte that stands in for a character 1251 lacks while lines are split: it
 // is no blank, break, bracket, '=', ';' or quote, as the character was none.
 constexpr char StandIn = 'x';
@@ -144,6 +153,7 @@ class TProfileBuilder {
   // Names and values point into the text, which gets its converted bytes back.
   TProfile Take() {
     for (std::size_t i = 0; i < Lossy.size(); ++i) (*Text_)[Lossy[i]] = LossyBytes[i];
+    SettleOddNames();
     Profile.Text = std::move(Text_);
     return std::move(Profile);
   }
@@ -253,11 +263,53 @@ class TProfileBuilder {
       return;
     }
     const uint32_t found = FirstOfUnindexed(kept.Name, static_cast<uint32_t>(position));
-    if (found == position) return;
-    key.Value = {};
     if (found == TNameIndex::None)
       Profile.UnfindableKeys.push_back(static_cast<uint32_t>(position));
+    if (found == TNameIndex::None || (HasNul && kept.Name.back() == ' ')) {
+      OddNames.push_back({static_cast<uint32_t>(position), static_cast<uint32_t>(Current)});
+    }
+    if (found != position) key.Value = {};
   }
+
+  // Keys whose own name does not find them: a name that holds a character
+  // 1251 lacks, or one that ends in a space once cut at a NUL (reading drops
+  // the space). Reading such a name may find another key of the section, even
+  // a later one, so their values are settled once every key is known, through
+  // an index of the first findable key of each name.
+  void SettleOddNames() {
+    if (OddNames.empty()) return;
+    TNameIndex firstKey;
+    firstKey.Reserve(Profile.Keys.size());
+    for (std::size_t s = 0; s < Profile.Sections.size(); ++s) {
+      const TProfileSection& section = Profile.Sections[s];
+      for (uint32_t k = section.FirstListed; k < section.FirstListed + section.ListedCount; ++k) {
+        const std::string_view name = SpanOf(*Text_, Profile.Keys[k].Name);
+        if (IsLossy(name)) continue;
+        firstKey.FindOrAdd(LineHash(s, name), k, [&](uint32_t at) {
+          return IsLineOf(section, at) &&
+                 SameProfileName(SpanOf(*Text_, Profile.Keys[at].Name), name);
+        });
+      }
+    }
+    for (const TOddName& odd : OddNames) {
+      const TProfileSection& section = Profile.Sections[odd.Section];
+      const std::string_view name = CallerName(SpanOf(*Text_, Profile.Keys[odd.Key].Name));
+      const auto sameName = [&](uint32_t at) {
+        return IsLineOf(section, at) && SameProfileName(LineName(Profile, *Text_, at), name);
+      };
+      const uint32_t key = firstKey.Find(LineHash(odd.Section, name), sameName);
+      const uint32_t hiding = Profile.FirstLine.Find(LineHash(odd.Section, name), sameName);
+      const bool found = key != TNameIndex::None && (hiding == TNameIndex::None ||
+                                                     SpanOf(*Text_, Profile.Keys[key].Name).data() <
+                                                         LineName(Profile, *Text_, hiding).data());
+      Profile.Keys[odd.Key].Value = found ? Profile.Keys[key].Value : TTextSpan{};
+    }
+  }
+
+  struct TOddName {
+    uint32_t Key;
+    uint32_t Section;
+  };
 
   TProfile Profile;
   std::unique_ptr<std::string> Text_;
@@ -266,20 +318,12 @@ class TProfileBuilder {
   bool KeepLines;
   bool IndexKeys;
   bool HasNul = false;
+  std::vector<TOddName> OddNames;   // in file order
   std::size_t Current = NoSection;  // key lines before the first header belong nowhere
   uint32_t CurrentHeaderLine = 0;   // the header line above, whatever it is
 };
 
 // ---- Look-ups ----
-
-// A name the caller passes ends at its first NUL, as a C string does, and the
-// spaces around it are ignored, as the Windows profile functions ignore them.
-std::string_view CallerName(std::string_view name) {
-  name = CutAtNul(name);
-  const std::size_t start = name.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return name.substr(start, name.find_last_not_of(' ') + 1 - start);
-}
 
 // Without an index of the keys, the first key of the section with that name,
 // unless a line without '=' of that name, which the index holds, comes first.

@@ -106,6 +106,46 @@ TEST_F(ConfigurationTest, ANameListedTwiceTakesTheFirstKeysAddress) {
   ExpectAddress(run_.TIAdr[2], 7, 7, 7);
 }
 
+// A listed name that reading does not take as it stands: one that ends in a
+// space once cut at its NUL (reading drops the space), and one that holds a
+// character 1251 lacks (it is listed as '?' and reading finds only a real
+// '?'). Its point takes what reading that name finds, even a later key's.
+TEST_F(ConfigurationTest, ANameReadAsAnotherTakesWhatReadingItFinds) {
+  using namespace std::string_literals;
+  const std::string header = "[Server]\nServerName=tm1\n[.TI]\n";
+  // UTF-16LE with its mark; U+2603 has no 1251 character, not even a near one.
+  const auto utf16 = [](std::u16string_view text) {
+    std::string bytes = "\xff\xfe";
+    for (const char16_t unit : text) {
+      bytes += static_cast<char>(unit & 0xff);
+      bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+  };
+  const std::string snowman = "b\x03\x26=1:1:1\r\0"s;  // b and U+2603 in UTF-16
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    uint16_t F1, F2, F3;
+  } cases[] = {
+      {"cut name finds a later key", header + "a \0x=1:1:1\na=2:2:2\n"s, 2, 2, 2},
+      {"cut name finds nothing", header + "a \0x=1:1:1\nb=2:2:2\n"s, 0, 1, 1},
+      {"cut name finds a hiding line", header + "a \0x=1:1:1\na\na=2:2:2\n"s, 0, 1, 1},
+      {"cut name finds the first of two", header + "a \0x=1:1:1\nA=3:3:3\na=2:2:2\n"s, 3, 3, 3},
+      {"lossy name finds a real '?'",
+       utf16(u"[Server]\r\nServerName=tm1\r\n[.TI]\r\nb\u2603=1:1:1\r\nb?=2:2:2\r\n"), 2, 2, 2},
+      {"lossy name finds nothing",
+       utf16(u"[Server]\r\nServerName=tm1\r\n[.TI]\r\nb\u2603=1:1:1\r\nb=2:2:2\r\n"), 0, 1, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteIni(c.Text);
+    ReadConfiguration(run_);
+    ASSERT_GE(run_.TICount, 1);
+    ExpectAddress(run_.TIAdr[0], c.F1, c.F2, c.F3);
+  }
+}
+
 TEST_F(ConfigurationTest, CyrillicNamesDifferingInCaseShareTheFirstAddress) {
   // The file reader tells Т (0xD2) from т (0xF2); the conversion's look-up does not.
   WriteIni("[Server]\nServerName=tm1\n[.TI]\n\xd2=1:1:1\n\xf2=2:2:2\n");
