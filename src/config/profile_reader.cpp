@@ -265,7 +265,7 @@ class TProfileBuilder {
     const uint32_t found = FirstOfUnindexed(kept.Name, static_cast<uint32_t>(position));
     if (found == TNameIndex::None)
       Profile.UnfindableKeys.push_back(static_cast<uint32_t>(position));
-    if (found == TNameIndex::None || (HasNul && kept.Name.back() == ' ')) {
+    if (found == TNameIndex::None || (HasNul && kept.Name.ends_with(' '))) {
       OddNames.push_back({static_cast<uint32_t>(position), static_cast<uint32_t>(Current)});
     }
     if (found != position) key.Value = {};
