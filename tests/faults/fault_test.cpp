@@ -204,24 +204,33 @@ class FaultInjectionTest : public TelvixTest,
     for (const char* file : FileNames) WriteBytes(Dir / file, EarlierBytes(file));
   }
 
-  // Runs the program with the at-th operation failing (none for 0).
+  // Runs the program with the at-th operation failing (none for 0). Wine now
+  // and then fails to start a process at all; a run whose launcher never
+  // started (its line is missing from the log) is made again, up to twice.
   TRunResult RunWithFault(std::size_t at) {
-    PlaceEarlierFiles();
-    fs::remove(Log);
     Env["TELVIX_FAULT_AT"] = std::to_string(at);
-    if (OnWindows()) {
-      Env["TELVIX_FAULT_ERROR"] = Fault().Error;
-      return RunWindowsBuilt("alt/fault_launcher.exe", {});
+    if (!OnWindows()) {
+      PlaceEarlierFiles();
+      fs::remove(Log);
+      Env["TELVIX_FAULT_ERRNO"] = Fault().Errno;
+      return Run({Dir.string()});
     }
-    Env["TELVIX_FAULT_ERRNO"] = Fault().Errno;
-    return Run({Dir.string()});
+    Env["TELVIX_FAULT_ERROR"] = Fault().Error;
+    for (int attempt = 1;; ++attempt) {
+      PlaceEarlierFiles();
+      fs::remove(Log);
+      TRunResult result = RunWindowsBuilt("alt/fault_launcher.exe", {});
+      if (ReadBytes(Log).starts_with("0 start launcher ok\n") || attempt == 3) return result;
+      ++WineStartsRepeated;
+    }
   }
 
+  // The operations the log names, without the launcher's line.
   std::vector<TOperation> Operations() const {
     std::vector<TOperation> ops;
     std::istringstream in(ReadBytes(Log));
     for (std::string number, op, file, outcome; in >> number >> op >> file >> outcome;) {
-      ops.push_back({op, file, outcome});
+      if (number != "0") ops.push_back({op, file, outcome});
     }
     return ops;
   }
@@ -257,6 +266,7 @@ class FaultInjectionTest : public TelvixTest,
 
   fs::path Dir;
   fs::path Log;
+  std::size_t WineStartsRepeated = 0;
 };
 
 TEST_P(FaultInjectionTest, EachFailingOperationLeavesWhatTheTableSays) {
@@ -339,6 +349,10 @@ TEST_P(FaultInjectionTest, EachFailingOperationLeavesWhatTheTableSays) {
       "%zu of %zu operations failed with %s, one per run, each checked for its exit code, "
       "output, four files and the operations it made\n",
       runs, goodOps.size(), fault.Name);
+  if (WineStartsRepeated > 0) {
+    std::printf("%zu runs made again because Wine did not start the launcher\n",
+                WineStartsRepeated);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
