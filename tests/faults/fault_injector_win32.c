@@ -80,7 +80,9 @@ static void Track(HANDLE handle, const char* name) {
 }
 
 /* Opens the log afresh for each line, so the lines survive ExitProcess. The
-   calls here are the system's own: only the program's imports are replaced. */
+   calls here are the system's own: only the program's imports are replaced.
+   A line that cannot be logged ends the process with code 122, which the
+   launcher reports, rather than leave a trace with a gap. */
 static void Log(unsigned long number, const char* call, const char* name, const char* outcome) {
   if (LogPath[0] == '\0') return;
   char line[128];
