@@ -9,8 +9,8 @@
 
    TELVIX_FAULT_AT     the number, from 1, of the operation that fails; unset or
                        0 fails none.
-   TELVIX_FAULT_ERRNO  ENOSPC, EIO, EACCES or EMFILE: the operation reports that
-                       error. SHORT: a write hands on half its bytes (none of a
+   TELVIX_FAULT_ERRNO  ENOSPC, EIO, EACCES, EMFILE or EBUSY: the operation
+                       reports that error. SHORT: a write hands on half its bytes (none of a
                        1-byte write) and reports that count; other operations
                        then go through.
    TELVIX_FAULT_LOG    a file that receives one line per counted operation:
@@ -110,6 +110,7 @@ static int FaultFor(unsigned long number) {
   if (strcmp(kind, "EIO") == 0) return EIO;
   if (strcmp(kind, "EACCES") == 0) return EACCES;
   if (strcmp(kind, "EMFILE") == 0) return EMFILE;
+  if (strcmp(kind, "EBUSY") == 0) return EBUSY;
   abort();
 }
 
