@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shared/cp1251.h"
+
 struct TNameHash {
   uint64_t State = 14695981039346656037ull;
 
@@ -27,4 +29,16 @@ uint64_t HashBytes(std::string_view bytes, TMap map) {
 
 inline uint64_t HashBytes(std::string_view bytes) {
   return HashBytes(bytes, [](char c) { return c; });
+}
+
+// The hash of a name's capitals in Windows-1251, leaving out the bytes that
+// skip(byte) picks: the same for every two names that a comparison without
+// regard to case, passing over those bytes, finds equal.
+template <typename TSkip>
+uint64_t CapitalsHash(std::string_view name, TSkip skip) {
+  TNameHash hash;
+  for (const char c : name) {
+    if (!skip(c)) hash.Add(static_cast<unsigned char>(Cp1251Capital(c)));
+  }
+  return hash.Finish();
 }

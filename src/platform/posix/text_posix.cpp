@@ -25,11 +25,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 uint64_t CaseBlindHash(std::string_view name) {
-  TNameHash hash;
-  for (const char c : name) {
-    if (!CountsForNothing(c)) hash.Add(static_cast<unsigned char>(Cp1251Capital(c)));
-  }
-  return hash.Finish();
+  return CapitalsHash(name, CountsForNothing);
 }
 
 const char* NextAnsiChar(const char* current) {

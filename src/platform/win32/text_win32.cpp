@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "shared/cp1251.h"
 #include "shared/name_hash.h"
 
 namespace {
@@ -25,11 +24,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // The hash only has to be the same for every two names CompareStringA finds
 // equal: the capitals of the letters, leaving out what it may pass over.
 uint64_t CaseBlindHash(std::string_view name) {
-  TNameHash hash;
-  for (const char c : name) {
-    if (!MayBeIgnored(c)) hash.Add(static_cast<unsigned char>(Cp1251Capital(c)));
-  }
-  return hash.Finish();
+  return CapitalsHash(name, MayBeIgnored);
 }
 
 const char* NextAnsiChar(const char* current) {
