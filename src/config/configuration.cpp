@@ -5,6 +5,7 @@
 
 #include "config/address.h"
 #include "config/profile_lookups.h"
+#include "platform/platform.h"
 
 std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& names) {
   std::vector<std::size_t> firsts(names.size());
@@ -45,10 +46,10 @@ void ReadConfiguration(TRunValues& run) {
   }
   run.TICount = static_cast<int32_t>(run.TIEntries.size());
   run.TSCount = static_cast<int32_t>(run.TSEntries.size());
-  run.TSAdr.resize(run.TSEntries.size());
-  run.TIAdr.resize(run.TIEntries.size());
-  run.TSVal.resize(run.TSEntries.size());
-  run.TIVal.resize(run.TIEntries.size());
+  SizeArrayOnce(run.TSAdr, run.TSEntries.size());
+  SizeArrayOnce(run.TIAdr, run.TIEntries.size());
+  SizeArrayOnce(run.TSVal, run.TSEntries.size());
+  SizeArrayOnce(run.TIVal, run.TIEntries.size());
   // One index for both lists, sized once for the longer.
   TNameIndex firstOfName;
   firstOfName.Reserve(std::max(run.TIEntries.size(), run.TSEntries.size()));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "shared/name_hash.h"
 
 class TNameIndex {
@@ -77,7 +78,8 @@ class TNameIndex {
   void Rehash(std::size_t atLeast) {
     std::size_t size = 16;
     while (size < atLeast) size *= 2;
-    std::vector<TSlot> old(size, TSlot{0, None});
+    std::vector<TSlot> old;
+    SizeArrayOnce(old, size, TSlot{0, None});
     old.swap(Slots);
     for (const TSlot& slot : old) {
       if (slot.Position == None) continue;

@@ -7,6 +7,7 @@
 
 #include "config/cp1251_from_utf16.h"
 #include "config/line_breaks.h"
+#include "platform/platform.h"
 
 // Space, tab and vertical tab are blanks on Windows; form feed and 0x1A (the
 // old end-of-file mark) are blanks in Wine, and nothing says Windows differs.
@@ -119,7 +120,7 @@ class TProfileBuilder {
         IndexKeys(detail != TProfileDetail::Listing) {
     const std::size_t lines = CountLineBreaks(*Text_) + 1;
     Profile.Detail = detail;
-    Profile.Keys.reserve(lines);
+    ReserveArrayOnce(Profile.Keys, lines);
     if (IndexKeys) Profile.FirstLine.Reserve(lines);
     if (KeepLines) Profile.Lines.reserve(lines);
     HasNul = Text_->find('\0') != std::string::npos;

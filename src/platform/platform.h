@@ -76,6 +76,27 @@ std::vector<std::string> DeliveredArguments();
 // one byte on Linux, CharNextA on Windows. Stays on the terminating NUL.
 const char* NextAnsiChar(const char* current);
 
+// Makes the pages of a block that the program is about to fill present in
+// one call, instead of one fault each as they are first written: a hint that
+// may do nothing (Windows, older Linux kernels).
+void PrefaultMemory(void* start, std::size_t size);
+
+// Sizes an array that is sized once, its pages made present first.
+template <typename T>
+void SizeArrayOnce(std::vector<T>& array, std::size_t count, const T& value = T()) {
+  array.reserve(count);
+  PrefaultMemory(array.data(), count * sizeof(T));
+  array.resize(count, value);
+}
+
+// Reserves room that an array fills up to count elements, its pages made
+// present first.
+template <typename T>
+void ReserveArrayOnce(std::vector<T>& array, std::size_t count) {
+  array.reserve(count);
+  PrefaultMemory(array.data(), count * sizeof(T));
+}
+
 // The bytes of the regular file at path; empty when it is missing, no regular
 // file (a directory, a FIFO, a device) or unreadable, as a missing INI reads.
 std::string ReadRegularFile(const std::string& path);
