@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace line_breaks {
 
 inline constexpr uint64_t Ones = 0x0101010101010101ull;
@@ -43,8 +47,9 @@ inline std::size_t FirstMatch(uint64_t mask) {
 
 }  // namespace line_breaks
 
-// The position of the first LF or CR from from on, or the text's size.
-inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+// The position of the first LF or CR from from on, or the text's size: eight
+// bytes a step.
+inline std::size_t FindLineBreakByWords(std::string_view text, std::size_t from) {
   using namespace line_breaks;
   std::size_t at = from;
   for (; at + 8 <= text.size(); at += 8) {
@@ -56,13 +61,43 @@ inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
   return at;
 }
 
-// At least the number of lines of text: the more of LF and CR. Each byte of
+#if defined(__SSE2__)
+// The same, sixteen bytes a step with the vector unit every x86-64 has.
+inline std::size_t FindLineBreakByVectors(std::string_view text, std::size_t from) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  std::size_t at = from;
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+    if (mask != 0)
+      return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+  return FindLineBreakByWords(text, at);
+}
+#endif
+
+// The position of the first LF or CR from from on, or the text's size.
+inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+  return FindLineBreakByVectors(text, from);
+#else
+  return FindLineBreakByWords(text, from);
+#endif
+}
+
+struct TBreakCounts {
+  std::size_t Lf = 0;
+  std::size_t Cr = 0;
+};
+
+// The LF and CR bytes of text from from on, eight bytes a step. Each byte of
 // a word counts its matches for up to 255 words before the counts are summed.
-inline std::size_t CountLineBreaks(std::string_view text) {
+inline TBreakCounts CountBreaksByWords(std::string_view text, std::size_t from) {
   using namespace line_breaks;
-  std::size_t lf = 0;
-  std::size_t cr = 0;
-  std::size_t at = 0;
+  TBreakCounts counts;
+  std::size_t at = from;
   while (at + 8 <= text.size()) {
     uint64_t lfCounters = 0;
     uint64_t crCounters = 0;
@@ -71,12 +106,51 @@ inline std::size_t CountLineBreaks(std::string_view text) {
       lfCounters += Matches(word, '\n') >> 7;
       crCounters += Matches(word, '\r') >> 7;
     }
-    lf += SumOfBytes(lfCounters);
-    cr += SumOfBytes(crCounters);
+    counts.Lf += SumOfBytes(lfCounters);
+    counts.Cr += SumOfBytes(crCounters);
   }
   for (; at < text.size(); ++at) {
-    lf += text[at] == '\n';
-    cr += text[at] == '\r';
+    counts.Lf += text[at] == '\n';
+    counts.Cr += text[at] == '\r';
   }
-  return lf > cr ? lf : cr;
+  return counts;
+}
+
+#if defined(__SSE2__)
+// The same, sixteen byte counters a step, summed every 255 steps.
+inline TBreakCounts CountBreaksByVectors(std::string_view text) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const auto sum = [](__m128i counters) {
+    const __m128i halves = _mm_sad_epu8(counters, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves) + _mm_extract_epi16(halves, 4));
+  };
+  std::size_t lfCount = 0;
+  std::size_t crCount = 0;
+  std::size_t at = 0;
+  while (at + 16 <= text.size()) {
+    __m128i lfCounters = _mm_setzero_si128();
+    __m128i crCounters = _mm_setzero_si128();
+    for (int steps = 0; steps < 255 && at + 16 <= text.size(); ++steps, at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      // A match is all ones, -1: subtracting it counts one.
+      lfCounters = _mm_sub_epi8(lfCounters, _mm_cmpeq_epi8(bytes, lf));
+      crCounters = _mm_sub_epi8(crCounters, _mm_cmpeq_epi8(bytes, cr));
+    }
+    lfCount += sum(lfCounters);
+    crCount += sum(crCounters);
+  }
+  const TBreakCounts rest = CountBreaksByWords(text, at);
+  return {lfCount + rest.Lf, crCount + rest.Cr};
+}
+#endif
+
+// At least the number of lines of text: the more of LF and CR.
+inline std::size_t CountLineBreaks(std::string_view text) {
+#if defined(__SSE2__)
+  const TBreakCounts counts = CountBreaksByVectors(text);
+#else
+  const TBreakCounts counts = CountBreaksByWords(text, 0);
+#endif
+  return counts.Lf > counts.Cr ? counts.Lf : counts.Cr;
 }

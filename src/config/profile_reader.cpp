@@ -27,20 +27,29 @@ constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
 // The most bytes a span of 32-bit offsets reaches.
 constexpr std::size_t MaxProfileBytes = UINT32_MAX;
 
-// The trims run on every line, and stay small enough to be inlined there.
-std::string_view TrimLeft(std::string_view text) {
+// The trims run on every line and are inlined there.
+[[gnu::always_inline]] inline std::string_view TrimLeft(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && IsBlank(text[start])) ++start;
   return {text.data() + start, text.size() - start};
 }
 
-std::string_view TrimRight(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view TrimRight(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && IsBlank(text[end - 1])) --end;
   return {text.data(), end};
 }
 
-std::string_view Trim(std::string_view text) {
+// The first '=' of a line, or npos. Names are short, so a plain loop beats a
+// library search that must first set itself up.
+[[gnu::always_inline]] inline std::size_t FindEquals(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '=') return i;
+  }
+  return std::string_view::npos;
+}
+
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view text) {
   return TrimLeft(TrimRight(text));
 }
 
@@ -232,7 +241,7 @@ class TProfileBuilder {
   // A key line, or a line without '='; before the first header, or under a
   // section that is never read, it is kept as a line only.
   void AddKeyLine(std::string_view line, uint32_t number, TProfileLine& kept) {
-    const std::size_t equals = line.find('=');
+    const std::size_t equals = FindEquals(line);
     if (equals == std::string_view::npos) {
       kept.Kind = TProfileLineKind::NoEquals;
       kept.Name = CutNames(line);
