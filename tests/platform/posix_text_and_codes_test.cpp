@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <random>
+#include <string>
 #include <utility>
 
 #include "platform/platform.h"
 #include "platform/posix/errno_codes.h"
+#include "shared/cp1251.h"
 
 namespace {
 
@@ -71,6 +75,35 @@ TEST(CaseBlindHash, IsTheSameForNamesTheComparisonTakesForOne) {
   EXPECT_NE(CaseBlindHash("Point"), CaseBlindHash("Point "));
   EXPECT_NE(CaseBlindHash("abcdefgh"), CaseBlindHash("abcdefgi"));
   EXPECT_NE(CaseBlindHash("abcdefgh"), CaseBlindHash("abcdefgh1"));
+}
+
+// Names of printable ASCII are hashed a word at a time, any other name byte
+// by byte: both must give one hash for names the comparison takes for one.
+// Each name is set beside itself in the other case with soft hyphens put in,
+// which sends it the byte by byte way, at every length across two words.
+TEST(CaseBlindHash, IsTheSameWordByWordAndByteByByte) {
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t length = round % 41;
+    std::string plain;
+    std::string other;
+    for (std::size_t i = 0; i < length; ++i) {
+      const char c = static_cast<char>(0x20 + random() % 0x5F);
+      plain += c;
+      other += static_cast<char>(std::isalpha(static_cast<unsigned char>(c)) ? c ^ 0x20 : c);
+      if (random() % 4 == 0) other += Cp1251SoftHyphen;
+    }
+    if (other == plain) other += Cp1251SoftHyphen;
+    ASSERT_TRUE(SameNameIgnoringCase(plain, other)) << plain;
+    ASSERT_EQ(CaseBlindHash(plain), CaseBlindHash(other)) << plain;
+    if (length > 0) {
+      std::string changed = plain;
+      changed[random() % length] ^= 0x01;
+      if (!SameNameIgnoringCase(changed, plain)) {
+        EXPECT_NE(CaseBlindHash(changed), CaseBlindHash(plain)) << plain;
+      }
+    }
+  }
 }
 
 TEST(FileErrorCode, GivesTheWindowsCodeOfEachErrno) {
