@@ -10,13 +10,6 @@ TRecordFile CreateRecordFile(const std::string& path, std::size_t recordSize) {
   return file;
 }
 
-void WriteRecord(const TRecordFile& file, const void* record) {
-  std::size_t written = 0;
-  int code = 0;
-  if (!WriteToFile(file.Handle, record, file.RecordSize, written, code)) RaiseInOutError(code);
-  if (written != file.RecordSize) RaiseInOutError(TIoError::ShortWrite);
-}
-
 void CloseRecordFile(const TRecordFile& file) {
   int code = 0;
   if (!CloseFile(file.Handle, code)) RaiseInOutError(code);
