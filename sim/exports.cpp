@@ -66,12 +66,9 @@ const ConnectRule* FindRule(const char* server) {
   return nullptr;
 }
 
-template <typename Record, typename MakeRecord>
-void WriteRecords(int16_t count, const TAdrRec* adr, Record* rec, MakeRecord make) {
-  if (!session.writesRecords || adr == nullptr || rec == nullptr) return;
-  for (int i = 0; i < count; ++i) {
-    if (!IsUnwritten(adr[i], session.settings)) rec[i] = make(adr[i], session.settings);
-  }
+// Whether a read call answers with records at all.
+bool WritesRecords(const TAdrRec* adr, const void* rec) {
+  return session.writesRecords && adr != nullptr && rec != nullptr;
 }
 
 }  // namespace
@@ -95,7 +92,7 @@ TMACCESS_EXPORT int32_t TMACCESS_CALL tmAnalogByList(int16_t count, TAdrRec* adr
   if (!session.loaded) LoadSession();
   Journal([&] { return ReadJournalLine("tmAnalogByList", count, adr, rec, time, &zero); });
   CrashNow(session.settings.crash[AnalogFunction]);
-  WriteRecords(count, adr, rec, AnalogRecord);
+  if (WritesRecords(adr, rec)) WriteAnalogRecords(count, adr, rec, session.settings);
   return 0;
 }
 
@@ -105,7 +102,7 @@ TMACCESS_EXPORT int32_t TMACCESS_CALL tmStatusByListEx(int16_t count, TAdrRec* a
   if (!session.loaded) LoadSession();
   Journal([&] { return ReadJournalLine("tmStatusByListEx", count, adr, rec, time, nullptr); });
   CrashNow(session.settings.crash[StatusFunction]);
-  WriteRecords(count, adr, rec, StatusRecord);
+  if (WritesRecords(adr, rec)) WriteStatusRecords(count, adr, rec, session.settings);
   return 0;
 }
 }

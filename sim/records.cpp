@@ -22,12 +22,18 @@ const AddressOverride* FindOverride(const TAdrRec& address, const Settings& sett
   return found == settings.overrides.end() ? nullptr : &found->second;
 }
 
-}  // namespace
-
 bool IsUnwritten(const TAdrRec& address, const Settings& settings) {
   const AddressOverride* entry = FindOverride(address, settings);
   return entry != nullptr && entry->unwritten;
 }
+
+// Junk in the ignored bytes: each holds 0xA0 plus its offset (0xB0 plus its
+// offset in a status record); the fields read are set over it.
+constexpr TAPRec AnalogJunk = {{0xA0, 0xA1, 0xA2, 0xA3},
+                               {0xA4, 0xA5},
+                               0xA6,
+                               {0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF}};
+constexpr TSPRec StatusJunk = {0xB0, {0xB1, 0xB2, 0xB3}};
 
 TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings) {
   const uint64_t f1 = address.Field1, f2 = address.Field2, f3 = address.Field3;
@@ -38,12 +44,7 @@ TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings) {
     if (entry->value) value = *entry->value;
     if (entry->flags) flags = *entry->flags;
   }
-  TAPRec record;
-  // Junk in the ignored bytes: each holds 0xA0 plus its offset.
-  auto* bytes = reinterpret_cast<uint8_t*>(&record);
-  for (unsigned offset = 0; offset < sizeof record; ++offset) {
-    bytes[offset] = static_cast<uint8_t>(0xA0 + offset);
-  }
+  TAPRec record = AnalogJunk;
   for (int i = 0; i < 4; ++i) record.Value[i] = static_cast<uint8_t>(value >> (8 * i));
   record.Flags = flags;
   return record;
@@ -54,11 +55,28 @@ TSPRec StatusRecord(const TAdrRec& address, const Settings& settings) {
   if (const AddressOverride* entry = FindOverride(address, settings)) {
     if (entry->state) state = *entry->state;
   }
-  TSPRec record;
-  // Junk in the ignored bytes: each holds 0xB0 plus its offset.
-  record.Reserved[0] = 0xB1;
-  record.Reserved[1] = 0xB2;
-  record.Reserved[2] = 0xB3;
+  TSPRec record = StatusJunk;
   record.State = state;
   return record;
+}
+
+// A large snapshot asks for every point: the loop lives beside the records.
+template <typename TRecord, typename TMake>
+void WriteRecords(int count, const TAdrRec* addresses, TRecord* records, const Settings& settings,
+                  TMake make) {
+  for (int i = 0; i < count; ++i) {
+    if (!IsUnwritten(addresses[i], settings)) records[i] = make(addresses[i], settings);
+  }
+}
+
+}  // namespace
+
+void WriteAnalogRecords(int count, const TAdrRec* addresses, TAPRec* records,
+                        const Settings& settings) {
+  WriteRecords(count, addresses, records, settings, AnalogRecord);
+}
+
+void WriteStatusRecords(int count, const TAdrRec* addresses, TSPRec* records,
+                        const Settings& settings) {
+  WriteRecords(count, addresses, records, settings, StatusRecord);
 }

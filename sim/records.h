@@ -5,8 +5,9 @@
 #include "settings.h"
 #include "shared/tma_defs.h"
 
-// True when the simulation file says the record of this address is not written.
-bool IsUnwritten(const TAdrRec& address, const Settings& settings);
-
-TAPRec AnalogRecord(const TAdrRec& address, const Settings& settings);
-TSPRec StatusRecord(const TAdrRec& address, const Settings& settings);
+// The record of each of count addresses into records, but for those the
+// simulation file says are not written, which keep what they held.
+void WriteAnalogRecords(int count, const TAdrRec* addresses, TAPRec* records,
+                        const Settings& settings);
+void WriteStatusRecords(int count, const TAdrRec* addresses, TSPRec* records,
+                        const Settings& settings);
