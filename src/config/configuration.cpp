@@ -9,7 +9,7 @@
 
 std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& names) {
   std::vector<std::size_t> firsts(names.size());
-  TNameIndex firstOfName;
+  TListIndex firstOfName;
   ForEachFirstOfName(
       firstOfName, names.size(), [&](std::size_t i) { return names[i]; },
       [&](std::size_t i, std::size_t first) { firsts[i] = first; });
@@ -17,7 +17,7 @@ std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& na
 }
 
 void ConvertEntries(std::string_view text, std::span<const TEntry> entries, TAdr& addresses,
-                    TNameIndex& firstOfName) {
+                    TListIndex& firstOfName) {
   ForEachFirstOfName(
       firstOfName, entries.size(), [&](std::size_t i) { return SpanOf(text, entries[i].Name); },
       [&](std::size_t i, std::size_t first) {
@@ -51,8 +51,8 @@ void ReadConfiguration(TRunValues& run) {
   SizeArrayOnce(run.TSVal, run.TSEntries.size());
   SizeArrayOnce(run.TIVal, run.TIEntries.size());
   // One index for both lists, sized once for the longer.
-  TNameIndex firstOfName;
-  firstOfName.Reserve(std::max(run.TIEntries.size(), run.TSEntries.size()));
+  TListIndex firstOfName;
+  firstOfName.Prepare(std::max(run.TIEntries.size(), run.TSEntries.size()));
   ConvertEntries(*run.ConfigurationText, run.TIEntries, run.TIAdr, firstOfName);
   ConvertEntries(*run.ConfigurationText, run.TSEntries, run.TSAdr, firstOfName);
 }

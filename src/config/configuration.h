@@ -39,10 +39,9 @@ void ReadConfiguration(TRunValues& run);
 // position when it is that first). One probe per name into firstOfName, an
 // index that is emptied first, so that one serves several lists.
 template <typename TNameAt, typename TOnEach>
-void ForEachFirstOfName(TNameIndex& firstOfName, std::size_t count, TNameAt nameAt,
+void ForEachFirstOfName(TListIndex& firstOfName, std::size_t count, TNameAt nameAt,
                         TOnEach onEach) {
-  firstOfName.Clear();
-  firstOfName.Reserve(count);
+  firstOfName.Prepare(count);
   // The hashes of the next names are made ahead, so that their slots are on
   // their way to the cache while the earlier ones are looked up.
   constexpr std::size_t Ahead = 16;
@@ -68,4 +67,4 @@ std::vector<std::size_t> FirstOfEachName(const std::vector<std::string_view>& na
 // the first entry of the list whose name equals its own without regard to
 // case, "0:1:1" when that value is empty. firstOfName is the index to use.
 void ConvertEntries(std::string_view text, std::span<const TEntry> entries, TAdr& addresses,
-                    TNameIndex& firstOfName);
+                    TListIndex& firstOfName);

@@ -1,10 +1,13 @@
-// An open-addressing index from names to positions. The caller keeps the
-// names and says how a probe compares with a stored position; the index keeps
-// only 8-byte slots of hash bits and position side by side, so a look-up
-// touches one cache line or two, however many names there are.
+// Open-addressing indexes from names to positions. The caller keeps the names
+// and says how a probe compares with a stored position; an index keeps only
+// slots of hash bits and position side by side, so a look-up touches one
+// cache line or two, however many names there are. TNameIndex takes any
+// positions and grows; TListIndex, half its size, indexes one list known in
+// advance.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -17,22 +20,9 @@ class TNameIndex {
  public:
   static constexpr uint32_t None = UINT32_MAX;
 
-  // Empties the index and keeps its room.
-  void Clear() {
-    if (Count == 0) return;
-    std::fill(Slots.begin(), Slots.end(), TSlot{0, None});
-    Count = 0;
-  }
-
   // Room for count names without growing.
   void Reserve(std::size_t count) {
     if (count * 2 > Slots.size()) Rehash(count * 2);
-  }
-
-  // Asks for the cache line where a look-up of hash starts, ahead of it. The
-  // index must have room (see Reserve).
-  void Prefetch(uint64_t hash) const {
-    __builtin_prefetch(Slots.data() + (static_cast<uint32_t>(hash) & Mask()));
   }
 
   // The position stored under an equal name, or None. same(position) tells
@@ -91,4 +81,63 @@ class TNameIndex {
 
   std::vector<TSlot> Slots;
   std::size_t Count = 0;
+};
+
+// An index of one list of names by their positions in it, sized once for the
+// list: 4-byte slots, each holding position + 1 in its low bits and, above
+// them, as many bits of the hash as the list's length leaves (15 for 100,000
+// names), so that most unequal names are told apart without asking.
+class TListIndex {
+ public:
+  static constexpr uint32_t None = UINT32_MAX;
+
+  // Empties the index and gives it room for positions below count, keeping
+  // the room it has when that is enough.
+  void Prepare(std::size_t count) {
+    const int positionBits = std::max(1, static_cast<int>(std::bit_width(count)));
+    PositionMask = positionBits >= 32 ? UINT32_MAX : (uint32_t{1} << positionBits) - 1;
+    std::size_t size = 16;
+    while (size < count * 2) size *= 2;
+    if (size > Slots.size()) {
+      std::vector<uint32_t> fresh;
+      SizeArrayOnce(fresh, size, uint32_t{0});
+      Slots.swap(fresh);
+    } else if (Used) {
+      std::fill(Slots.begin(), Slots.end(), uint32_t{0});
+    }
+    Used = false;
+  }
+
+  // Asks for the cache line where a look-up of hash starts, ahead of it.
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(Slots.data() + Start(hash)); }
+
+  // The position already stored under an equal name; otherwise stores and
+  // returns position, which must lie below the count prepared for.
+  template <typename TSame>
+  uint32_t FindOrAdd(uint64_t hash, uint32_t position, TSame same) {
+    Used = true;
+    const uint32_t tag = Tag(hash);
+    for (std::size_t i = Start(hash);; i = (i + 1) & (Slots.size() - 1)) {
+      const uint32_t slot = Slots[i];
+      if (slot == 0) {
+        Slots[i] = tag | (position + 1);
+        return position;
+      }
+      const uint32_t stored = (slot & PositionMask) - 1;
+      if ((slot & ~PositionMask) == tag && same(stored)) return stored;
+    }
+  }
+
+ private:
+  std::size_t Start(uint64_t hash) const {
+    return static_cast<uint32_t>(hash) & (Slots.size() - 1);
+  }
+
+  // The hash bits above the position's, taken from the top of the hash, which
+  // the slot's place does not already tell.
+  uint32_t Tag(uint64_t hash) const { return static_cast<uint32_t>(hash >> 32) & ~PositionMask; }
+
+  std::vector<uint32_t> Slots;
+  uint32_t PositionMask = 1;
+  bool Used = false;
 };

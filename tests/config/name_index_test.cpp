@@ -53,4 +53,30 @@ TEST(NameIndexTest, AnEmptyIndexFindsNothing) {
   EXPECT_EQ(index.Find(HashBytes("x"), [](uint32_t) { return true; }), TNameIndex::None);
 }
 
+// The list index: each name finds the first position of an equal name, with
+// a real hash, with one hash for all (every name in one probe chain, equal
+// tags), at lengths on both sides of a power of two (where the position takes
+// one bit more), and when one index serves a longer list, then a shorter one.
+TEST(ListIndexTest, FindsTheFirstPositionOfEachNameOfEachList) {
+  struct TCase {
+    int Count;
+    bool OneHash;
+  };
+  const TCase cases[] = {{5000, false}, {300, true}, {4095, false}, {4096, false},
+                         {4097, false}, {1, false},  {0, false},    {700, false}};
+  TListIndex index;
+  for (const TCase& c : cases) {
+    const std::vector<std::string> names = NamesWithRepeats(c.Count);
+    index.Prepare(names.size());
+    for (uint32_t i = 0; i < names.size(); ++i) {
+      const uint64_t hash = c.OneHash ? 42 : HashBytes(names[i]);
+      const uint32_t first =
+          index.FindOrAdd(hash, i, [&](uint32_t at) { return names[at] == names[i]; });
+      uint32_t expected = 0;
+      while (names[expected] != names[i]) ++expected;
+      ASSERT_EQ(first, expected) << c.Count << " " << names[i];
+    }
+  }
+}
+
 }  // namespace
