@@ -30,10 +30,13 @@ TConfigurationFile ReadConfigurationFile(const std::string& iniPath) {
   file.ServerName = ReadValue(profile, ServerSection, ServerNameKey, "", ProfileValueBufferSize);
   file.Text = std::move(profile.Text);
   // The parse's own keys become the entries, their values cut as the value
-  // buffer cuts them; moving the array leaves the views on it valid.
+  // buffer cuts them (most files have no value that long); moving the array
+  // leaves the views on it valid.
   file.Entries = std::move(profile.Keys);
-  for (TEntry& entry : file.Entries)
-    entry.Value.Length = std::min(entry.Value.Length, MaxValueLength);
+  if (profile.LongestValue > MaxValueLength) {
+    for (TEntry& entry : file.Entries)
+      entry.Value.Length = std::min(entry.Value.Length, MaxValueLength);
+  }
   file.Analog = std::span<const TEntry>(file.Entries).subspan(firstAnalog, analog.size());
   file.Status = std::span<const TEntry>(file.Entries).subspan(firstStatus, status.size());
   return file;

@@ -265,6 +265,7 @@ class TProfileBuilder {
     TProfileKey& key = Profile.Keys.emplace_back();
     key.Name = SpanIn(kept.Name);
     key.Value = SpanIn(value);
+    Profile.LongestValue = std::max(Profile.LongestValue, value.size());
     if (KeepLines) Profile.KeyLines.push_back(number);
     ++Profile.Sections[Current].ListedCount;
     if (position >= TProfile::Unvalued) return;

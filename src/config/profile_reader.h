@@ -124,6 +124,7 @@ struct TProfile {
 
   std::unique_ptr<const std::string> Text;
   std::vector<TProfileKey> Keys;                // listed keys of every section, file order
+  std::size_t LongestValue = 0;                 // the length of the longest key value
   std::vector<uint32_t> UnfindableKeys;         // Listing: keys no name finds, in order
   std::vector<uint32_t> KeyLines;               // their line numbers, when lines are kept
   std::vector<std::string_view> UnvaluedNames;  // lines without '='
