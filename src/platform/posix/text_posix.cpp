@@ -25,7 +25,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 uint64_t CaseBlindHash(std::string_view name) {
-  return CapitalsHash(name, CountsForNothing);
+  // A lambda, not the function's address, so that the hash is made inline.
+  return CapitalsHash(name, [](char c) { return CountsForNothing(c); });
 }
 
 const char* NextAnsiChar(const char* current) {

@@ -24,7 +24,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // The hash only has to be the same for every two names CompareStringA finds
 // equal: the capitals of the letters, leaving out what it may pass over.
 uint64_t CaseBlindHash(std::string_view name) {
-  return CapitalsHash(name, MayBeIgnored);
+  return CapitalsHash(name, [](char c) { return MayBeIgnored(c); });
 }
 
 const char* NextAnsiChar(const char* current) {
