@@ -135,6 +135,8 @@ std::optional<std::string_view> ConvertAddressFields(std::string_view address, T
 }
 
 void ConvertAddress(std::string_view address, TAdrRec& record) {
+  // The common address goes straight to its one pass.
+  if (ConvertPlainAddress(address, record)) return;
   if (const std::optional<std::string_view> bad = ConvertAddressFields(address, record)) {
     RaiseConvertError(std::string(*bad));
   }
