@@ -5,8 +5,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#include "shared/words.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,26 +15,13 @@
 
 namespace line_breaks {
 
-inline constexpr uint64_t Ones = 0x0101010101010101ull;
-inline constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
-
-// 0x80 in every byte of word that equals c, 0 in every other.
-constexpr uint64_t Matches(uint64_t word, unsigned char c) {
-  const uint64_t x = word ^ (Ones * c);
-  return ~(((x & Low7) + Low7) | x | Low7);
-}
+using words::Matches;
 
 // The sum of the eight byte counters of a word.
 constexpr std::size_t SumOfBytes(uint64_t counters) {
   const uint64_t pairs =
       (counters & 0x00FF00FF00FF00FFull) + ((counters >> 8) & 0x00FF00FF00FF00FFull);
   return static_cast<std::size_t>((pairs * 0x0001000100010001ull) >> 48);
-}
-
-inline uint64_t WordAt(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
 }
 
 // The index of the first matching byte of a non-zero mask, in memory order.
@@ -53,7 +41,7 @@ inline std::size_t FindLineBreakByWords(std::string_view text, std::size_t from)
   using namespace line_breaks;
   std::size_t at = from;
   for (; at + 8 <= text.size(); at += 8) {
-    const uint64_t word = WordAt(text.data() + at);
+    const uint64_t word = words::Load(text.data() + at);
     const uint64_t mask = Matches(word, '\n') | Matches(word, '\r');
     if (mask != 0) return at + FirstMatch(mask);
   }
@@ -102,7 +90,7 @@ inline TBreakCounts CountBreaksByWords(std::string_view text, std::size_t from) 
     uint64_t lfCounters = 0;
     uint64_t crCounters = 0;
     for (int words = 0; words < 255 && at + 8 <= text.size(); ++words, at += 8) {
-      const uint64_t word = WordAt(text.data() + at);
+      const uint64_t word = words::Load(text.data() + at);
       lfCounters += Matches(word, '\n') >> 7;
       crCounters += Matches(word, '\r') >> 7;
     }

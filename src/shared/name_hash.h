@@ -5,10 +5,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "shared/cp1251.h"
+#include "shared/words.h"
 
 struct TNameHash {
   uint64_t State = 14695981039346656037ull;
@@ -36,8 +36,8 @@ inline uint64_t HashBytes(std::string_view bytes) {
 
 namespace name_hash {
 
-inline constexpr uint64_t Ones = 0x0101010101010101ull;
-inline constexpr uint64_t Highs = 0x8080808080808080ull;
+using words::Highs;
+using words::Ones;
 
 // One word of capitals into the state of a capitals hash.
 inline uint64_t MixWord(uint64_t state, uint64_t word) {
@@ -48,11 +48,6 @@ inline uint64_t MixWord(uint64_t state, uint64_t word) {
 inline uint64_t FinishCapitals(uint64_t state, uint64_t tail, std::size_t count) {
   TNameHash hash{MixWord(state, tail) ^ count};
   return hash.Finish();
-}
-
-// The bytes of word that a mask of its first count bytes leaves (count 1 to 8).
-inline uint64_t FirstBytes(std::size_t count) {
-  return count >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
 }
 
 // Whether every byte that mask keeps is printable ASCII (0x20 to 0x7E): such
@@ -68,21 +63,6 @@ inline uint64_t PlainCapitals(uint64_t word) {
   const uint64_t fromA = word + Ones * (0x80 - 'a');
   const uint64_t pastZ = word + Ones * (0x80 - 'z' - 1);
   return word ^ (((fromA & ~pastZ) & Highs) >> 2);
-}
-
-// The first count bytes of p (1 to 8) as a word, the first byte lowest, read
-// without touching a byte beyond them.
-inline uint64_t LoadShort(const char* p, std::size_t count) {
-  const auto byte = [p](std::size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
-  if (count >= 4) {
-    uint32_t first = 0;
-    uint32_t last = 0;
-    std::memcpy(&first, p, 4);
-    std::memcpy(&last, p + count - 4, 4);
-    // The two halves overlap on equal bytes, so OR keeps them exact.
-    return uint64_t{first} | (uint64_t{last} << (8 * (count - 4)));
-  }
-  return byte(0) | (byte(count / 2) << (8 * (count / 2))) | (byte(count - 1) << (8 * (count - 1)));
 }
 
 }  // namespace name_hash
@@ -104,15 +84,14 @@ uint64_t CapitalsHash(std::string_view name, TSkip skip) {
     uint64_t state = seed;
     std::size_t at = 0;
     for (; at + 8 < size; at += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + at, sizeof word);
+      const uint64_t word = words::Load(p + at);
       if (!IsPlain(word, ~uint64_t{0})) break;
       state = MixWord(state, PlainCapitals(word));
     }
     if (at + 8 >= size) {
       const std::size_t rest = size - at;
-      const uint64_t tail = rest == 0 ? 0 : LoadShort(p + at, rest);
-      if (rest == 0 || IsPlain(tail, FirstBytes(rest))) {
+      const uint64_t tail = rest == 0 ? 0 : words::LoadShort(p + at, rest);
+      if (rest == 0 || IsPlain(tail, words::FirstBytes(rest))) {
         return FinishCapitals(state, rest == 0 ? 0 : PlainCapitals(tail), size);
       }
     }
