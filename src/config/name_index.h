@@ -2,8 +2,8 @@
 // and says how a probe compares with a stored position; an index keeps only
 // slots of hash bits and position side by side, so a look-up touches one
 // cache line or two, however many names there are. TNameIndex takes any
-// positions and grows; TListIndex, half its size, indexes one list known in
-// advance.
+// positions and grows; TListIndex, with slots of half the size, indexes one
+// list whose length is known in advance.
 #pragma once
 
 #include <algorithm>
@@ -89,8 +89,6 @@ class TNameIndex {
 // names), so that most unequal names are told apart without asking.
 class TListIndex {
  public:
-  static constexpr uint32_t None = UINT32_MAX;
-
   // Empties the index and gives it room for positions below count, keeping
   // the room it has when that is enough.
   void Prepare(std::size_t count) {

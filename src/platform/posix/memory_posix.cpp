@@ -22,8 +22,8 @@ constexpr std::size_t SmallestPrefault = 64 * 1024;
 void PrefaultMemory(void* start, std::size_t size) {
   if (start == nullptr || size < SmallestPrefault) return;
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  // Whole pages from the one that holds start up to the last one the block
-  // fills: all of them belong to the allocation, so all are mapped.
+  // The pages from the one that holds start up to the last one the block
+  // fills whole: all of them are mapped, and none is written.
   const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
   const auto end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(page - 1);
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
