@@ -1,5 +1,7 @@
-// A hash of a name for the indexes of names: FNV-1a, byte by byte, well mixed
-// at the end so that the low bits that place a slot depend on every byte.
+// Hashes of names for the indexes of names: FNV-1a byte by byte for the
+// profile reader's names, and the capitals hash of the conversion step's
+// names, a word at a time. Both are well mixed at the end, so that the low
+// bits that place a slot depend on every byte.
 #pragma once
 
 #include <bit>
