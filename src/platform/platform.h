@@ -81,20 +81,19 @@ const char* NextAnsiChar(const char* current);
 // may do nothing (Windows, older Linux kernels).
 void PrefaultMemory(void* start, std::size_t size);
 
-// Sizes an array that is sized once, its pages made present first.
-template <typename T>
-void SizeArrayOnce(std::vector<T>& array, std::size_t count, const T& value = T()) {
-  array.reserve(count);
-  PrefaultMemory(array.data(), count * sizeof(T));
-  array.resize(count, value);
-}
-
 // Reserves room that an array fills up to count elements, its pages made
 // present first.
 template <typename T>
 void ReserveArrayOnce(std::vector<T>& array, std::size_t count) {
   array.reserve(count);
   PrefaultMemory(array.data(), count * sizeof(T));
+}
+
+// Sizes an array that is sized once, its pages made present first.
+template <typename T>
+void SizeArrayOnce(std::vector<T>& array, std::size_t count, const T& value = T()) {
+  ReserveArrayOnce(array, count);
+  array.resize(count, value);
 }
 
 // The bytes of the regular file at path; empty when it is missing, no regular
