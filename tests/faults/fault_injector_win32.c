@@ -108,15 +108,20 @@ static long Count(const char* call, const char* name) {
   return fault;
 }
 
+/* The fault of a call on name, 0 for a call on no output file (name null):
+   a failing fault is set as the last error for the wrapper to return. */
+static long FaultOf(const char* call, const char* name) {
+  if (name == NULL) return 0;
+  const long fault = Count(call, name);
+  if (fault > 0) SetLastError((DWORD)fault);
+  return fault;
+}
+
 static HANDLE WINAPI FaultCreateFileA(LPCSTR path, DWORD access, DWORD share,
                                       LPSECURITY_ATTRIBUTES security, DWORD disposition,
                                       DWORD attributes, HANDLE templateFile) {
   const char* name = OutputFileOf(path);
-  const long fault = name != NULL ? Count("open", name) : 0;
-  if (fault > 0) {
-    SetLastError((DWORD)fault);
-    return INVALID_HANDLE_VALUE;
-  }
+  if (FaultOf("open", name) > 0) return INVALID_HANDLE_VALUE;
   const HANDLE file =
       CreateFileA(path, access, share, security, disposition, attributes, templateFile);
   if (file != INVALID_HANDLE_VALUE) Track(file, name);
@@ -124,22 +129,15 @@ static HANDLE WINAPI FaultCreateFileA(LPCSTR path, DWORD access, DWORD share,
 }
 
 static DWORD WINAPI FaultGetFileType(HANDLE file) {
-  const char* name = TrackedName(file);
-  const long fault = name != NULL ? Count("type", name) : 0;
-  if (fault > 0) {
-    SetLastError((DWORD)fault);
-    return FILE_TYPE_UNKNOWN;
-  }
+  if (FaultOf("type", TrackedName(file)) > 0) return FILE_TYPE_UNKNOWN;
   return GetFileType(file);
 }
 
 static BOOL WINAPI FaultWriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
                                   LPOVERLAPPED overlapped) {
-  const char* name = TrackedName(file);
-  const long fault = name != NULL ? Count("write", name) : 0;
+  const long fault = FaultOf("write", TrackedName(file));
   if (fault > 0) {
     if (written != NULL) *written = 0;
-    SetLastError((DWORD)fault);
     return FALSE;
   }
   if (fault == ShortWrite) {
@@ -154,32 +152,18 @@ static BOOL WINAPI FaultWriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD
 
 /* The handle stays tracked after its close, so a second close of it shows. */
 static BOOL WINAPI FaultCloseHandle(HANDLE handle) {
-  const char* name = TrackedName(handle);
-  const long fault = name != NULL ? Count("close", name) : 0;
-  if (fault > 0) {
-    SetLastError((DWORD)fault);
-    return FALSE;
-  }
+  if (FaultOf("close", TrackedName(handle)) > 0) return FALSE;
   return CloseHandle(handle);
 }
 
 static BOOL WINAPI FaultCreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security) {
   const int counted = path != NULL && OutputDir[0] != '\0' && strcmp(path, OutputDir) == 0;
-  const long fault = counted ? Count("mkdir", "OutputDir") : 0;
-  if (fault > 0) {
-    SetLastError((DWORD)fault);
-    return FALSE;
-  }
+  if (FaultOf("mkdir", counted ? "OutputDir" : NULL) > 0) return FALSE;
   return CreateDirectoryA(path, security);
 }
 
 static BOOL WINAPI FaultDeleteFileA(LPCSTR path) {
-  const char* name = OutputFileOf(path);
-  const long fault = name != NULL ? Count("unlink", name) : 0;
-  if (fault > 0) {
-    SetLastError((DWORD)fault);
-    return FALSE;
-  }
+  if (FaultOf("unlink", OutputFileOf(path)) > 0) return FALSE;
   return DeleteFileA(path);
 }
 
