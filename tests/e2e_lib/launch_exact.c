@@ -6,6 +6,8 @@
    reading and shared for reading only, as another program might hold it. */
 #include <windows.h>
 
+#include "standard_handles.h"
+
 int main(void) {
   static char program[32768];
   static char commandLine[32768];
@@ -22,12 +24,7 @@ int main(void) {
   }
   STARTUPINFOA startup;
   PROCESS_INFORMATION process;
-  ZeroMemory(&startup, sizeof startup);
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  ShareStandardHandles(&startup);
   if (!CreateProcessA(program, commandLine, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
     return 126;
   }

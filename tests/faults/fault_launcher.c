@@ -10,6 +10,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "standard_handles.h"
+
 /* Runs LoadLibraryA(path) on a thread of the process; true when it loaded.
    The process's kernel32 lies where this one's does, as for every process of
    the same kind. The thread's exit code is the low half of the module handle,
@@ -85,12 +87,7 @@ int main(void) {
   }
   STARTUPINFOA startup;
   PROCESS_INFORMATION process;
-  ZeroMemory(&startup, sizeof startup);
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  ShareStandardHandles(&startup);
   /* Wine now and then fails to start a process: CreateProcessA ends with
      error 1359 when the new process dies before it reports in. None of the
      program's code has run before it is resumed, so the start is tried again. */
